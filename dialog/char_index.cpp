@@ -1,0 +1,32 @@
+#include "dialog/char_index.h"
+
+size_t CharIndexLength(const WORD* pIndex, size_t nUnits)
+{
+    if (pIndex == nullptr)
+        return 0;
+    size_t n = 0;
+    while (n < nUnits && pIndex[n] != 0)
+        ++n;
+    return n;
+}
+
+int FindInCharIndex(const WORD* pIndex, size_t nLength, wchar_t ch)
+{
+    const WORD c = static_cast<WORD>(ch);
+    if (pIndex == nullptr || nLength == 0 || c == 0)
+        return -1;
+    // Positions beyond INT_MAX cannot be reached by a resource id anyway.
+    long long lo = 0;
+    long long hi = static_cast<long long>(nLength) - 1;
+    while (lo <= hi) {
+        const long long mid = (lo + hi) / 2;
+        const WORD u = pIndex[mid];
+        if (u == c)
+            return static_cast<int>(mid);
+        if (u < c)
+            lo = mid + 1;
+        else
+            hi = mid - 1;
+    }
+    return -1;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// CCompose: the lookup dialog that query runs for one character.
+
+#include <windows.h>
+
+#include <memory>
+
+#include "framework/afx.h"
+#include "image/image_holder.h"
+#include "res/resource.h"
+
+// Sent by the dialog to the host for each lookup (wParam the dialog, lParam
+// the character), and by the host to the dialog with a new description.
+constexpr UINT WM_COMPOSE_QUERY = WM_USER + 233;
+
+class CCompose : public CDialog {
+    DECLARE_DYNAMIC(CCompose)
+public:
+    CCompose();
+    ~CCompose() override;
+
+    enum { IDD = IDD_COMPOSE };
+
+private:
+    // Declared first so that it is deleted after every other member: the
+    // controls that use it are gone by then.
+    std::unique_ptr<CFont> m_pTextFont;
+
+public:
+    HWND m_hHostWnd = nullptr;
+    CString m_strDescription;
+    CString m_strChar;
+    CString m_strBasePath;
+    RECT m_rcPicture = {0, 0, 0, 0};
+    CNivImage m_image;
+    CStatic m_stDescription;
+    CStatic m_stPicture;
+    bool m_bFolderMode = false;
+    HMODULE m_hPictureLib = nullptr;
+    const WORD* m_pCharIndex = nullptr;
+    HGLOBAL m_hCharIndex = nullptr;
+    CEdit m_edChar;
+    // Whole code units in the index copy: the search never reads past them.
+    size_t m_nCharIndexUnits = 0;
+
+    bool LoadCharPicture();
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+
+    void OnDestroy();
+    void OnPaint();
+    LRESULT OnHostText(WPARAM wParam, LPARAM lParam);
+    void OnQuery();
+
+private:
+    void OpenPictureSource();
+    void CopyCharIndex();
+
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,177 @@
+#include "dialog/picture_loading.h"
+
+#include <ole2.h>
+#include <olectl.h>
+
+#include <cstring>
+#include <cwchar>
+#include <io.h>
+
+#include "dialog/char_index.h"
+#include "dialog/lookup_dialog.h"
+
+namespace {
+
+constexpr size_t kLastPositionWithId = 0xFFFF - GIF_ID_BASE;
+
+// A movable block holding a copy of nBytes from pData, or null.
+HGLOBAL CopyToMovableBlock(const void* pData, DWORD nBytes)
+{
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    if (hBlock == nullptr)
+        return nullptr;
+    void* pBlock = ::GlobalLock(hBlock);
+    if (pBlock == nullptr) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    std::memcpy(pBlock, pData, nBytes);
+    ::GlobalUnlock(hBlock);
+    return hBlock;
+}
+
+class CFileHandle {
+public:
+    explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
+    ~CFileHandle()
+    {
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_hFile);
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    HANDLE Get() const { return m_hFile; }
+
+private:
+    HANDLE m_hFile;
+};
+
+}  // namespace
+
+HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes)
+{
+    IStream* pStream = nullptr;
+    if (FAILED(::CreateStreamOnHGlobal(hBlock, TRUE, &pStream)) || pStream == nullptr) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    IPicture* pPicture = nullptr;
+    const HRESULT hr = ::OleLoadPicture(pStream, static_cast<LONG>(nBytes), FALSE, IID_IPicture,
+                                        reinterpret_cast<void**>(&pPicture));
+    pStream->Release();
+    if (FAILED(hr) || pPicture == nullptr)
+        return nullptr;
+
+    // The picture object deletes its bitmap when released, so the holder
+    // gets a copy of its own; anything but a bitmap is refused.
+    HBITMAP hCopy = nullptr;
+    SHORT nType = PICTYPE_UNINITIALIZED;
+    OLE_HANDLE hHandle = 0;
+    if (SUCCEEDED(pPicture->get_Type(&nType)) && nType == PICTYPE_BITMAP &&
+        SUCCEEDED(pPicture->get_Handle(&hHandle)) && hHandle != 0) {
+        HANDLE hBitmap = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(hHandle));
+        hCopy = static_cast<HBITMAP>(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    }
+    pPicture->Release();
+    return hCopy;
+}
+
+HGLOBAL CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, DWORD* pnBytes, bool* pbNoMemory)
+{
+    *pbNoMemory = false;
+    if (hLibrary == nullptr || nPosition > kLastPositionWithId)
+        return nullptr;
+    const WORD nId = static_cast<WORD>(GIF_ID_BASE + nPosition);
+    HRSRC hInfo = ::FindResourceW(hLibrary, MAKEINTRESOURCEW(nId), L"GIF");
+    if (hInfo == nullptr)
+        return nullptr;
+    const DWORD nBytes = ::SizeofResource(hLibrary, hInfo);
+    HGLOBAL hResource = ::LoadResource(hLibrary, hInfo);
+    const void* pData = hResource != nullptr ? ::LockResource(hResource) : nullptr;
+    if (pData == nullptr)
+        return nullptr;
+    HGLOBAL hBlock = CopyToMovableBlock(pData, nBytes);
+    *pbNoMemory = hBlock == nullptr;
+    if (hBlock != nullptr)
+        *pnBytes = nBytes;
+    return hBlock;
+}
+
+HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
+{
+    // Read sharing lets two hosts show the same picture at once.
+    CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        return nullptr;
+    const DWORD nBytes = ::GetFileSize(file.Get(), nullptr);
+    if (nBytes == INVALID_FILE_SIZE)
+        return nullptr;
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    if (hBlock == nullptr)
+        return nullptr;
+    void* pBlock = ::GlobalLock(hBlock);
+    if (pBlock == nullptr) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    DWORD nRead = 0;
+    const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
+    ::GlobalUnlock(hBlock);
+    if (!bRead || nRead != nBytes) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    *pnBytes = nBytes;
+    return hBlock;
+}
+
+CString PictureFileStem(const CString& strChar)
+{
+    if (strChar.GetLength() != 1)
+        return CString();
+    const wchar_t ch = strChar.GetAt(0);
+    const bool bControl = ch < 0x20 || ch == 0x7F;
+    const bool bReserved = std::wcschr(L"\\/:*?\"<>|", ch) != nullptr;
+    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    if (bControl || bReserved || bSurrogate)
+        return CString();
+    return strChar;
+}
+
+bool CCompose::LoadCharPicture()
+{
+    if (m_hHostWnd == nullptr)
+        return false;
+
+    HGLOBAL hBlock = nullptr;
+    DWORD nBytes = 0;
+    if (!m_bFolderMode) {
+        const wchar_t ch = m_strChar.IsEmpty() ? L'\0' : m_strChar.GetAt(0);
+        const size_t nLength = CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
+        const int nPosition = FindInCharIndex(m_pCharIndex, nLength, ch);
+        if (nPosition >= 0) {
+            bool bNoMemory = false;
+            hBlock = CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &nBytes, &bNoMemory);
+            if (bNoMemory)
+                return false;
+        }
+    }
+
+    if (hBlock == nullptr) {
+        const CString strFolder = m_strBasePath + L"\\plugin\\compose\\";
+        CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
+        if (::_waccess(strPath, 0) != 0)
+            strPath = strFolder + L"blank.gif";
+        if (::_waccess(strPath, 0) != 0)
+            return false;
+        hBlock = ReadPictureFile(strPath, &nBytes);
+        if (hBlock == nullptr)
+            return false;
+    }
+
+    HBITMAP hBitmap = DecodePictureBlock(hBlock, nBytes);
+    if (hBitmap == nullptr)
+        return false;
+    m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
+    return true;
+}

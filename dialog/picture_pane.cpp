@@ -1,0 +1,6 @@
+#include "dialog/lookup_dialog.h"
+
+void CCompose::OnPaint()
+{
+    CDialog::OnPaint();
+}

@@ -1,0 +1,204 @@
+#include "dialog.h"
+
+#include "device_context.h"
+#include "exceptions.h"
+#include "module_state.h"
+
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
+BEGIN_MESSAGE_MAP(CDialog, CWnd)
+    ON_COMMAND(IDOK, OnOK)
+    ON_COMMAND(IDCANCEL, OnCancel)
+END_MESSAGE_MAP()
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDHelp(nIDTemplate), m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)), m_pParentWnd(pParentWnd)
+{
+}
+
+CDialog::~CDialog()
+{
+    // The window is gone by now in every normal run; a wrapper must not keep
+    // a handle that the system may give to another window.
+    DetachAll();
+}
+
+namespace {
+
+// The owner the modal run uses when the dialog was given no parent: the
+// calling thread's active window, as a top-level window, or none.
+HWND ChooseOwner(CWnd* pParentWnd)
+{
+    HWND hOwner = pParentWnd != nullptr ? pParentWnd->GetSafeHwnd() : ::GetActiveWindow();
+    if (hOwner != nullptr)
+        hOwner = ::GetAncestor(hOwner, GA_ROOT);
+    return hOwner;
+}
+
+}  // namespace
+
+INT_PTR CDialog::DoModal()
+{
+    HINSTANCE hResource = AfxGetResourceHandle();
+    HRSRC hInfo = ::FindResourceW(hResource, m_lpszTemplateName, MAKEINTRESOURCEW(5));  // RT_DIALOG
+    if (hInfo == nullptr)
+        return -1;
+    HGLOBAL hTemplate = ::LoadResource(hResource, hInfo);
+    const void* pTemplate = hTemplate != nullptr ? ::LockResource(hTemplate) : nullptr;
+    if (pTemplate == nullptr)
+        return -1;
+
+    // The system's modal run disables the owner while the dialog runs and
+    // enables it again when the dialog ends.
+    return ::DialogBoxIndirectParamW(hResource, static_cast<const DLGTEMPLATE*>(pTemplate), ChooseOwner(m_pParentWnd),
+                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+void CDialog::EndDialog(int nResult)
+{
+    ::EndDialog(m_hWnd, nResult);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    CDataExchange dx = {this, bSaveAndValidate};
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+void CDialog::DoDataExchange(CDataExchange*)
+{
+}
+
+void CDialog::OnOK()
+{
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+void CDialog::OnPaint()
+{
+    // The dialog's own painting is its background (erased by BeginPaint) and
+    // its children, which paint themselves: opening and closing the paint
+    // cycle validates the window.
+    CPaintDC dc(this);
+}
+
+void CDialog::BindControl(int nIDC, CWnd& rControl)
+{
+    if (rControl.m_hWnd != nullptr)
+        return;
+    HWND hControl = ::GetDlgItem(m_hWnd, nIDC);
+    if (hControl == nullptr)
+        return;
+    m_boundControls.push_back(&rControl);
+    rControl.Attach(hControl);
+}
+
+void CDialog::DetachAll()
+{
+    for (CWnd* pControl : m_boundControls)
+        pControl->Detach();
+    m_boundControls.clear();
+    m_hWnd = nullptr;
+}
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl)
+{
+    pDX->m_pDlgWnd->BindControl(nIDC, rControl);
+}
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    CDialog* pDialog = nullptr;
+    if (nMessage == WM_INITDIALOG) {
+        pDialog = reinterpret_cast<CDialog*>(lParam);
+        ::SetWindowLongPtrW(hWnd, DWLP_USER, lParam);
+        pDialog->m_hWnd = hWnd;
+    } else {
+        pDialog = reinterpret_cast<CDialog*>(::GetWindowLongPtrW(hWnd, DWLP_USER));
+    }
+    if (pDialog == nullptr)
+        return FALSE;
+
+    INT_PTR nResult = FALSE;
+    // A C++ exception (out of memory in a handler) ends that handler's work
+    // here; it must not unwind through the system's code.
+    AfxCallGuarded([&] { nResult = pDialog->HandleMessage(nMessage, wParam, lParam); });
+
+    if (nMessage == WM_NCDESTROY) {
+        // Last message of the window: the object may be destroyed after this,
+        // so the window must not point to it any longer.
+        ::SetWindowLongPtrW(hWnd, DWLP_USER, 0);
+        pDialog->DetachAll();
+    }
+    return nResult;
+}
+
+INT_PTR CDialog::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_INITDIALOG)
+        return HandleInitDialog();
+    LRESULT lResult = 0;
+    if (!DispatchMessageMap(nMessage, wParam, lParam, &lResult))
+        return FALSE;
+    ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, lResult);
+    return TRUE;
+}
+
+BOOL CDialog::HandleInitDialog()
+{
+    RECT rcBefore{};
+    ::GetWindowRect(m_hWnd, &rcBefore);
+    BOOL bResult = FALSE;
+    const bool bCompleted = AfxCallGuarded([&] { bResult = OnInitDialog(); });
+    RECT rcAfter{};
+    ::GetWindowRect(m_hWnd, &rcAfter);
+    // Centred only when initialisation neither moved nor showed the window.
+    if (!::EqualRect(&rcBefore, &rcAfter) || ::IsWindowVisible(m_hWnd))
+        return bResult;
+    CenterWindow();
+    return bCompleted ? bResult : FALSE;
+}
+
+void CDialog::CenterWindow()
+{
+    RECT rcDialog{};
+    ::GetWindowRect(m_hWnd, &rcDialog);
+
+    HMONITOR hMonitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(hMonitor, &monitor);
+    RECT rcArea = monitor.rcWork;
+
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    RECT rcCentre = rcArea;
+    if (hOwner != nullptr && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner))
+        ::GetWindowRect(hOwner, &rcCentre);
+
+    const int cx = rcDialog.right - rcDialog.left;
+    const int cy = rcDialog.bottom - rcDialog.top;
+    int x = (rcCentre.left + rcCentre.right) / 2 - cx / 2;
+    int y = (rcCentre.top + rcCentre.bottom) / 2 - cy / 2;
+    // Keep the whole dialog on the work area.
+    if (x + cx > rcArea.right)
+        x = rcArea.right - cx;
+    if (x < rcArea.left)
+        x = rcArea.left;
+    if (y + cy > rcArea.bottom)
+        y = rcArea.bottom - cy;
+    if (y < rcArea.top)
+        y = rcArea.top;
+    ::SetWindowPos(m_hWnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Modal dialogs from templates in the current resource module.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "wnd.h"
+
+class CDialog;
+
+struct CDataExchange {
+    CDialog* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;
+};
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CDialog() override;
+
+    // Runs the dialog on this thread until it ends; -1 when the window could
+    // not be created (template missing, for instance).
+    virtual INT_PTR DoModal();
+    void EndDialog(int nResult);
+
+    virtual BOOL OnInitDialog();
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // Binds a control of this dialog to a wrapper for the window's lifetime.
+    void BindControl(int nIDC, CWnd& rControl);
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    virtual void OnOK();
+    virtual void OnCancel();
+    void OnPaint();
+
+    UINT m_nIDHelp;
+    const wchar_t* m_lpszTemplateName;
+    CWnd* m_pParentWnd;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+    INT_PTR HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
+    BOOL HandleInitDialog();
+    void CenterWindow();
+    void DetachAll();
+
+    std::vector<CWnd*> m_boundControls;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);

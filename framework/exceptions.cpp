@@ -1,0 +1,6 @@
+#include "exceptions.h"
+
+void AfxThrowResourceException()
+{
+    throw CResourceException();
+}

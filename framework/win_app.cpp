@@ -1,0 +1,58 @@
+#include "win_app.h"
+
+#include "exceptions.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
+
+BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
+END_MESSAGE_MAP()
+
+CWinApp::CWinApp(const wchar_t* pszAppName) : m_pszAppName(pszAppName)
+{
+    AfxGetStaticModuleState()->m_pCurrentWinApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
+    if (pState->m_pCurrentWinApp == this)
+        pState->m_pCurrentWinApp = nullptr;
+}
+
+BOOL CWinApp::InitInstance()
+{
+    return TRUE;
+}
+
+int CWinApp::ExitInstance()
+{
+    return 0;
+}
+
+BOOL AfxLibraryAttach(HINSTANCE hInstance)
+{
+    AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
+    pState->m_hCurrentInstanceHandle = hInstance;
+    pState->m_hCurrentResourceHandle = hInstance;
+    CWinApp* pApp = pState->m_pCurrentWinApp;
+    if (pApp == nullptr)
+        return TRUE;
+    pApp->m_hInstance = hInstance;
+    AFX_MANAGE_STATE(pState);
+    BOOL bInitialised = FALSE;
+    AfxCallGuarded([&] { bInitialised = pApp->InitInstance(); });
+    if (!bInitialised) {
+        AfxCallGuarded([&] { pApp->ExitInstance(); });
+        return FALSE;
+    }
+    return TRUE;
+}
+
+void AfxLibraryDetach()
+{
+    AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
+    if (CWinApp* pApp = pState->m_pCurrentWinApp) {
+        AFX_MANAGE_STATE(pState);
+        AfxCallGuarded([&] { pApp->ExitInstance(); });
+    }
+}

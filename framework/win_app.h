@@ -1,0 +1,25 @@
+#pragma once
+// The application object of a library: constructed statically, initialised
+// by the library entry point on process attach, ended on detach.
+
+#include "message_map.h"
+#include "module_state.h"
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(const wchar_t* pszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+
+    const wchar_t* m_pszAppName;
+    HINSTANCE m_hInstance = nullptr;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The library entry's work, callable from DllMain: returns FALSE to fail the load.
+BOOL AfxLibraryAttach(HINSTANCE hInstance);
+void AfxLibraryDetach();

@@ -1,0 +1,13 @@
+#pragma once
+// Identifiers shared by the resource script, the dialog and the picture
+// library format.
+
+#define IDD_COMPOSE 5000
+#define IDC_DESCRIPTION 5001
+#define IDC_CHAR 5002
+#define IDC_PICTURE 5003
+
+// Picture libraries: the character index (type "DAT") and the GIF pictures
+// (type "GIF"), numbered from GIF_ID_BASE by index position.
+#define IDR_CHAR_INDEX 5000
+#define GIF_ID_BASE 100

@@ -1,0 +1,55 @@
+#include "tests/support/pixels.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace test_support {
+
+DibCanvas::DibCanvas(int width, int height, int bitsPerPixel, const RGBQUAD* palette, int paletteSize)
+    : m_width(width), m_bitsPerPixel(bitsPerPixel)
+{
+    std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
+    auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
+    pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    pInfo->bmiHeader.biWidth = width;
+    pInfo->bmiHeader.biHeight = -height;
+    pInfo->bmiHeader.biPlanes = 1;
+    pInfo->bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
+    pInfo->bmiHeader.biCompression = BI_RGB;
+    for (int i = 0; palette != nullptr && i < paletteSize && i < 256; ++i)
+        pInfo->bmiColors[i] = palette[i];
+    pInfo->bmiHeader.biClrUsed = static_cast<DWORD>(palette != nullptr ? paletteSize : 0);
+    m_hBitmap = CreateDIBSection(nullptr, pInfo, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_hDC = CreateCompatibleDC(nullptr);
+    m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
+}
+
+DibCanvas::~DibCanvas()
+{
+    SelectObject(m_hDC, m_hOldBitmap);
+    DeleteDC(m_hDC);
+    DeleteObject(m_hBitmap);
+}
+
+void DibCanvas::Fill(COLORREF colour)
+{
+    BITMAP bm{};
+    GetObjectW(m_hBitmap, sizeof(bm), &bm);
+    HBRUSH hBrush = CreateSolidBrush(colour);
+    const RECT rect = {0, 0, bm.bmWidth, bm.bmHeight};
+    FillRect(m_hDC, &rect, hBrush);
+    DeleteObject(hBrush);
+}
+
+::testing::AssertionResult PixelIs(HDC hDC, int x, int y, COLORREF expected)
+{
+    const COLORREF actual = GetPixel(hDC, x, y);
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    char text[96];
+    std::snprintf(text, sizeof(text), "pixel (%d, %d) is 0x%06lX, expected 0x%06lX", x, y,
+                  static_cast<unsigned long>(actual), static_cast<unsigned long>(expected));
+    return ::testing::AssertionFailure() << text;
+}
+
+}  // namespace test_support

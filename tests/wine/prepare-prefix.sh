@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Creates (once) and starts the private Wine prefix that tests and the demo
+# use: CJK fonts for the Chinese texts, a virtual desktop (so that closing a
+# window does not wait for a window manager), no crash dialog, no offers to
+# install Mono or Gecko. Then keeps a wineserver and the desktop running, so
+# that test programs start fast and no Wine service holds a test's output.
+#
+#   tests/wine/prepare-prefix.sh PREFIX      (needs DISPLAY)
+set -euo pipefail
+prefix="$(realpath -m "$1")"
+here="$(cd "$(dirname "$0")" && pwd)"
+export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+log="$prefix.log"
+wineserver=/usr/lib/wine/wineserver
+[ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+
+if [ ! -f "$prefix/.lumbek-ready" ]; then
+    rm -rf "$prefix"
+    mkdir -p "$prefix"
+    "$here/wine64.sh" wineboot --init </dev/null >>"$log" 2>&1
+    "$wineserver" -w
+    # This Wine does not install its own fonts into a new prefix.
+    fonts="$prefix/drive_c/windows/Fonts"
+    mkdir -p "$fonts"
+    cp /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
+    cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/"
+    /usr/bin/python3 "$here/prefix_settings.py" "$prefix/drive_c/lumbek-settings.reg"
+    "$here/wine64.sh" regedit /S 'C:\lumbek-settings.reg' </dev/null >>"$log" 2>&1 || true
+    "$wineserver" -w
+    touch "$prefix/.lumbek-ready"
+fi
+
+# A persistent server and the virtual desktop, detached from this shell's output.
+"$wineserver" -p </dev/null >>"$log" 2>&1 || true  # already running
+setsid "$here/wine64.sh" explorer.exe /desktop=Default,1280x1024 </dev/null >>"$log" 2>&1 &
