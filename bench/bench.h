@@ -1,0 +1,42 @@
+#pragma once
+// Side-by-side timing: the contenders of one comparison run in turn within
+// each repetition (the order alternating), and each is reported by the
+// median of its repetitions, so that drift and warm-up hit all alike.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Contender {
+    std::string label;
+    std::function<void()> run;  // one call = nOpsPerCall operations
+};
+
+struct Comparison {
+    std::string title;
+    int nOpsPerCall = 1;
+    int nCallsPerRepetition = 1;
+    // Goal for the first contender against the second: at most goal times
+    // its time; 0 when there is none.
+    double goal = 0;
+    std::vector<Contender> contenders;  // [0] is ours
+};
+
+struct Options {
+    int nRepetitions = 101;
+    std::vector<std::string> sections;  // empty: all
+    std::wstring picturesFolder;        // the rendered 64x64 character pictures
+};
+
+// Runs and prints one comparison; returns the medians in seconds per operation.
+std::vector<double> Run(const Comparison& comparison, const Options& options);
+
+// A value the optimiser must assume is used.
+void Consume(long long value);
+
+double Median(std::vector<double> values);
+double Seconds();
+
+}  // namespace bench

@@ -1,0 +1,11 @@
+#pragma once
+// The benchmark's sections, each a set of side-by-side comparisons.
+
+#include "bench/bench.h"
+
+namespace bench {
+
+void IndexSearchBench(const Options& options);
+void PictureLoadingBench(const Options& options);
+
+}  // namespace bench

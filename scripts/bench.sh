@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the benchmark and runs it under Wine in the build's private prefix.
+#
+#   scripts/bench.sh [--build FOLDER] [--reps N] [SECTION...]
+#
+# FOLDER defaults to build/; the other arguments go to lumbek-bench.exe
+# (sections: search load; default all). Wine's own messages go to
+# FOLDER/bench-wine.log.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build"
+if [ "${1:-}" = "--build" ]; then
+    build="$2"
+    shift 2
+fi
+build="$(realpath -m "$build")"
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" -j "$(nproc)" --target lumbek-bench lumbek >/dev/null
+status=0
+"$root/scripts/with-display.sh" bash -c '
+    root="$1" build="$2"
+    shift 2
+    "$root/tests/wine/prepare-prefix.sh" "$build/wineprefix"
+    cd "$build/bin"
+    WINEPREFIX="$build/wineprefix" "$root/tests/wine/run.sh" ./lumbek-bench.exe "$@" 2>>"$build/bench-wine.log"
+' _ "$root" "$build" "$@" || status=$?
+WINEPREFIX="$build/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+exit $status
