@@ -1,0 +1,173 @@
+// CNivImage::MakeGrayCopy: a gray DIB-section copy of a bitmap. Up to 8 bits
+// per pixel only the colour table changes; from 16 bits on every pixel does.
+// With DRAW_TRANSPARENT the transparent colour is left as it is, so that it
+// still marks the transparent pixels after the conversion.
+
+#include "image/image_holder.h"
+#include "image/work_dc.h"
+
+#include <vector>
+
+namespace {
+
+// 30 % red, 59 % green, 11 % blue, truncated: 0-255 for 8-bit channels,
+// 0-31 for 5-bit ones.
+unsigned GrayOf(unsigned red, unsigned green, unsigned blue)
+{
+    return (30 * red + 59 * green + 11 * blue) / 100;
+}
+
+// The colour that GetPixel reports for a 5-bit field, which is how the
+// transparent colour was read: the top bits repeat into the low ones
+// (0x1F -> 0xFF, 0x01 -> 0x08).
+unsigned Widen5(unsigned field)
+{
+    return (field << 3) | (field >> 2);
+}
+
+struct GrayConversion {
+    bool bKeepTransparent;
+    COLORREF clrTransparent;
+
+    bool IsExempt(BYTE red, BYTE green, BYTE blue) const
+    {
+        return bKeepTransparent && RGB(red, green, blue) == clrTransparent;
+    }
+
+    void ConvertTable(RGBQUAD* pTable, int nEntries) const
+    {
+        for (int i = 0; i < nEntries; ++i) {
+            RGBQUAD& entry = pTable[i];
+            if (IsExempt(entry.rgbRed, entry.rgbGreen, entry.rgbBlue))
+                continue;
+            const auto g = static_cast<BYTE>(GrayOf(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
+            entry.rgbBlue = g;
+            entry.rgbGreen = g;
+            entry.rgbRed = g;
+        }
+    }
+
+    void Convert32(BYTE* pBits, int width, int height) const
+    {
+        const size_t nPixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+        for (size_t i = 0; i < nPixels; ++i) {
+            BYTE* p = pBits + 4 * i;
+            if (IsExempt(p[2], p[1], p[0]))
+                continue;
+            const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
+            p[0] = g;
+            p[1] = g;
+            p[2] = g;
+            p[3] = 0;
+        }
+    }
+
+    // Rows are filled up to a multiple of four bytes; the filler is skipped.
+    void Convert24(BYTE* pBits, int width, int height) const
+    {
+        size_t pos = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int col = 0; col < width; ++col, pos += 3) {
+                BYTE* p = pBits + pos;
+                if (IsExempt(p[2], p[1], p[0]))
+                    continue;
+                const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
+                p[0] = g;
+                p[1] = g;
+                p[2] = g;
+            }
+            pos = (pos + 3) & ~size_t{3};
+        }
+    }
+
+    // 5-5-5 words, bit 15 unused; an odd width leaves a filler word a row.
+    void Convert16(BYTE* pBits, int width, int height) const
+    {
+        size_t pos = 0;
+        for (int row = 0; row < height; ++row) {
+            for (int col = 0; col < width; ++col, pos += 2) {
+                BYTE* p = pBits + pos;
+                const unsigned word = p[0] | (p[1] << 8);
+                const unsigned red = (word >> 10) & 0x1F;
+                const unsigned green = (word >> 5) & 0x1F;
+                const unsigned blue = word & 0x1F;
+                if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
+                             static_cast<BYTE>(Widen5(blue))))
+                    continue;
+                const unsigned gray = GrayOf(red, green, blue) * 0x421;
+                p[0] = static_cast<BYTE>(gray & 0xFF);
+                p[1] = static_cast<BYTE>(gray >> 8);
+            }
+            pos = (pos + 3) & ~size_t{3};
+        }
+    }
+};
+
+void GrayColourTable(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, int nBitsPerPixel)
+{
+    CWorkDC dcTable;
+    if (!dcTable.CreateCompatibleDC(pDC))
+        return;
+    dcTable.SaveState();
+    dcTable.SelectObject(&bmCopy);
+
+    RGBQUAD table[256] = {};
+    const int nEntries = 1 << nBitsPerPixel;
+    if (::GetDIBColorTable(dcTable, 0, static_cast<UINT>(nEntries), table) == 0)
+        return;
+    conversion.ConvertTable(table, nEntries);
+    ::SetDIBColorTable(dcTable, 0, static_cast<UINT>(nEntries), table);
+}  // restored, which deselects the copy, and deleted
+
+void GrayPixels(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, const BITMAP& bm)
+{
+    BITMAPINFO info{};
+    BITMAPINFOHEADER& header = info.bmiHeader;
+    header.biSize = sizeof(BITMAPINFOHEADER);
+    header.biWidth = bm.bmWidth;
+    header.biHeight = bm.bmHeight;
+    header.biPlanes = 1;
+    header.biBitCount = bm.bmBitsPixel;
+    header.biCompression = BI_RGB;
+    header.biSizeImage = static_cast<DWORD>(((bm.bmWidth * bm.bmBitsPixel + 31) / 32) * 4 * bm.bmHeight);
+
+    std::vector<BYTE> buffer(header.biSizeImage);
+    const UINT nRows = static_cast<UINT>(bm.bmHeight);
+    if (::GetDIBits(pDC->GetSafeHdc(), bmCopy, 0, nRows, buffer.data(), &info, DIB_RGB_COLORS) == 0)
+        return;
+
+    switch (bm.bmBitsPixel) {
+    case 32:
+        conversion.Convert32(buffer.data(), bm.bmWidth, bm.bmHeight);
+        break;
+    case 24:
+        conversion.Convert24(buffer.data(), bm.bmWidth, bm.bmHeight);
+        break;
+    case 16:
+        conversion.Convert16(buffer.data(), bm.bmWidth, bm.bmHeight);
+        break;
+    default:
+        break;
+    }
+    ::SetDIBits(pDC->GetSafeHdc(), bmCopy, 0, nRows, buffer.data(), &info, DIB_RGB_COLORS);
+}
+
+}  // namespace
+
+HBITMAP CNivImage::MakeGrayCopy(CDC* pDC, HBITMAP hSrc)
+{
+    BITMAP bm{};
+    if (::GetObjectW(hSrc, sizeof(bm), &bm) == 0)
+        return nullptr;
+    // Always a new DIB section, also of a DIB section: the source stays as it is.
+    CBitmap bmCopy;
+    if (!bmCopy.Attach(::CopyImage(hSrc, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
+        return nullptr;
+
+    const GrayConversion conversion{(m_nDrawFlags & DRAW_TRANSPARENT) != 0, m_clrTransparent};
+    if (bm.bmBitsPixel < 16)
+        GrayColourTable(conversion, pDC, bmCopy, bm.bmBitsPixel);
+    else
+        GrayPixels(conversion, pDC, bmCopy, bm);
+    return static_cast<HBITMAP>(bmCopy.Detach());
+}

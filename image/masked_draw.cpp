@@ -1,0 +1,106 @@
+// CNivImage::DrawMasked: the picture laid over a background so that pixels
+// of the transparent colour let the background show, through a one-bit mask
+// and three raster transfers. The platform does all per-pixel work.
+
+#include "image/image_holder.h"
+#include "image/work_dc.h"
+
+namespace {
+
+constexpr COLORREF WHITE = RGB(255, 255, 255);
+constexpr COLORREF BLACK = RGB(0, 0, 0);
+
+// The disabled look: the figure of the picture in pSrc (every pixel neither
+// white nor transparent) embossed onto a white work bitmap, selected into
+// dcWork, whose white pixels then count as transparent.
+void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, CDC& dcWork, CBitmap& bmWork)
+{
+    // Declared so that the emboss source DC goes first, then the holder,
+    // then the picture copy and the white canvas.
+    CBitmap bmCanvas;
+    CBitmap bmCopy;
+    CNivImage copyHolder;
+    CWorkDC dcEmbossSource;
+
+    dcEmbossSource.CreateCompatibleDC(pDst);
+    dcEmbossSource.SaveState();
+    bmCanvas.CreateCompatibleBitmap(pDst, cx, cy);
+    bmCopy.CreateCompatibleBitmap(pDst, cx, cy);
+
+    dcEmbossSource.SelectObject(&bmCopy);
+    dcEmbossSource.BitBlt(0, 0, cx, cy, pSrc, 0, 0, SRCCOPY);
+    dcEmbossSource.SelectObject(&bmCanvas);
+    dcEmbossSource.FillSolidRect(0, 0, cx, cy, WHITE);
+
+    bmWork.CreateCompatibleBitmap(pDst, cx, cy);
+    dcWork.SelectObject(&bmWork);
+    dcWork.FillSolidRect(0, 0, cx, cy, WHITE);
+
+    // Borrowed, so that the holder leaves the copy to this function; the
+    // nested Draw turns the transparent pixels white and, with neither
+    // DRAW_DISABLED nor DRAW_GRAY, nests no further.
+    copyHolder.Attach(static_cast<HBITMAP>(bmCopy), IMG_BITMAP);
+    copyHolder.m_clrTransparent = image.m_clrTransparent;
+    if (bmCopy.GetSafeHandle() != nullptr)
+        copyHolder.Draw(&dcEmbossSource, 0, 0, cx, cy, DRAW_TRANSPARENT);
+
+    image.DrawEmbossed(&dcWork, 0, 0, cx, cy, &dcEmbossSource);
+    dcEmbossSource.Release();
+}
+
+}  // namespace
+
+void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
+{
+    // Bitmaps before the DCs that hold them; the release at the end states
+    // the order in full.
+    CBitmap bmWork;
+    CBitmap bmMask;
+    CBitmap bmGray;
+    CWorkDC dcMask;
+    CWorkDC dcWork;
+
+    dcMask.CreateCompatibleDC(pDst);
+    dcWork.CreateCompatibleDC(pDst);
+    const int nSavedDst = pDst->SaveDC();
+    const int nSavedSrc = pSrc->SaveDC();
+    dcMask.SaveState();
+    dcWork.SaveState();
+
+    // Mask bits 1 arrive in the AND transfer as white (all bits set), 0 as
+    // black; pixels of the transparent colour become 1 in the mask.
+    pDst->SetBkColor(WHITE);
+    pDst->SetTextColor(BLACK);
+    pSrc->SetBkColor(m_clrTransparent);
+
+    CDC* pComposite = pSrc;
+    if ((m_nDrawFlags & DRAW_DISABLED) != 0) {
+        DrawDisabledFigure(*this, pDst, cx, cy, pSrc, dcWork, bmWork);
+        pComposite = &dcWork;  // its background colour is the white of its fill
+    }
+
+    bmMask.CreateBitmap(cx, cy, 1, 1, nullptr);
+    dcMask.SelectObject(&bmMask);
+    dcMask.BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCCOPY);
+
+    // After the mask, so that transparency is decided on colours, not on
+    // gray values. The restore of pSrc selects its own bitmap again.
+    if ((m_nDrawFlags & DRAW_GRAY) != 0) {
+        const auto hPicture = static_cast<HBITMAP>(pSrc->GetCurrentObject(OBJ_BITMAP));
+        bmGray.Attach(MakeGrayCopy(pSrc, hPicture));
+        pSrc->SelectObject(&bmGray);
+    }
+
+    // Where the mask is 1: D ^ S ^ S = D; where it is 0: 0 ^ S = S.
+    pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
+    pDst->BitBlt(0, 0, cx, cy, &dcMask, 0, 0, SRCAND);
+    pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
+
+    dcWork.Release();
+    dcMask.Release();
+    pSrc->RestoreDC(nSavedSrc);
+    pDst->RestoreDC(nSavedDst);
+    bmGray.DeleteObject();
+    bmMask.DeleteObject();
+    bmWork.DeleteObject();
+}
