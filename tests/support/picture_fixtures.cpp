@@ -1,0 +1,70 @@
+#include "tests/support/picture_fixtures.h"
+
+#include <cwchar>
+
+#include "tools/picture_library/library_builder.h"
+
+namespace test_support {
+
+std::string FixtureGif(const std::wstring& name)
+{
+    return ReadFileBytes(FixturePath(L"gifs\\" + name + L".gif"));
+}
+
+SIZE FixtureGifSize(const std::wstring& name)
+{
+    // "colour_WxH"
+    SIZE size = {0, 0};
+    const size_t underscore = name.rfind(L'_');
+    if (underscore != std::wstring::npos)
+        std::swscanf(name.c_str() + underscore + 1, L"%ldx%ld", &size.cx, &size.cy);
+    return size;
+}
+
+bool BuildPictureLibrary(const std::wstring& path, const std::vector<LibraryPicture>& pictures)
+{
+    std::vector<picture_library::PictureFile> files;
+    for (const LibraryPicture& picture : pictures) {
+        const std::string bytes = FixtureGif(picture.fixture);
+        if (bytes.empty())
+            return false;
+        files.push_back(picture_library::PictureFile{picture.ch, picture.fixture,
+                                                     std::vector<unsigned char>(bytes.begin(), bytes.end())});
+    }
+    return picture_library::WriteLibrary(ProgramFolder() + L"\\picture_library_template.dll", path, std::move(files))
+        .ok;
+}
+
+bool ReplaceLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string* pData)
+{
+    HANDLE hUpdate = BeginUpdateResourceW(path.c_str(), FALSE);
+    if (hUpdate == nullptr)
+        return false;
+    const bool ok = UpdateResourceW(hUpdate, pszType, MAKEINTRESOURCEW(nId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
+                                    pData != nullptr ? const_cast<char*>(pData->data()) : nullptr,
+                                    pData != nullptr ? static_cast<DWORD>(pData->size()) : 0);
+    return EndUpdateResourceW(hUpdate, ok ? FALSE : TRUE) && ok;
+}
+
+std::string IndexBytes(const std::vector<WORD>& units)
+{
+    std::string bytes;
+    for (WORD unit : units) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    return bytes;
+}
+
+BaseFolder::BaseFolder()
+{
+    m_scratch.MakeFolder(L"plugin\\compose");
+}
+
+bool BaseFolder::AddFolderPicture(const std::wstring& fileName, const std::wstring& fixture) const
+{
+    const std::string bytes = FixtureGif(fixture);
+    return !bytes.empty() && WriteFileBytes(Compose(fileName), bytes);
+}
+
+}  // namespace test_support

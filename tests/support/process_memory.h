@@ -1,0 +1,19 @@
+#pragma once
+// What a process holds besides GDI objects (gdi_count.h), read through the
+// address space and the heaps, since Wine's own counters answer 0.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+
+namespace test_support {
+
+// Mapped views (images and data files) of files whose name ends with
+// fileName, case-insensitively: 0 once a library has been released.
+int MappedViewsOf(const std::wstring& fileName);
+
+// The bytes in busy blocks of all the process's heaps.
+size_t HeapBusyBytes();
+
+}  // namespace test_support
