@@ -1,0 +1,58 @@
+#pragma once
+// Readings of what the process holds, for leak checks under load. Wine
+// answers 0 to GetGuiResources, GetProcessHandleCount and the private-bytes
+// counter, so each figure is taken from what the platform really does:
+//
+//   GDI objects      free slots of the GDI table (test_support::FreeGdiSlots)
+//   USER objects     free slots of the USER table: menus are created until
+//                    creation fails, then destroyed again
+//   kernel handles   handle values that GetHandleInformation accepts (open
+//                    files, sections, events, threads...)
+//   image, mapped,   committed bytes of the address space by type
+//   private bytes    (VirtualQuery): loaded modules, mapped views, the rest
+//   heap             bytes in busy blocks of all heaps (HeapWalk)
+//
+// Taking a reading fills the GDI and USER tables for a moment: call it while
+// no other thread of the process is drawing or creating windows.
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace stress {
+
+struct Readings {
+    long long gdiFreeSlots = 0;
+    long long userFreeSlots = 0;
+    long long kernelHandles = 0;
+    long long imageBytes = 0;
+    long long mappedBytes = 0;
+    long long privateBytes = 0;
+    long long heapBusyBytes = 0;
+};
+
+Readings TakeReadings();
+
+// How far each figure may grow between two readings, whatever the count of
+// operations in between. Free slots grow the other way: a leak shrinks them.
+struct Bounds {
+    long long gdiObjects = 4;
+    long long userObjects = 8;
+    long long kernelHandles = 4;
+    long long imageBytes = 0;
+    long long mappedBytes = 64 * 1024;
+    long long privateBytes = 2 * 1024 * 1024;
+    long long heapBusyBytes = 256 * 1024;
+};
+
+// Success when nothing grew past its bound; the message is the table of
+// before, after, growth and bound in either case, for the log.
+::testing::AssertionResult GrewWithinBounds(const Readings& before, const Readings& after,
+                                            const Bounds& bounds = Bounds());
+
+// A count from the environment (a soak run by hand asks for more), else the default.
+int CountFromEnvironment(const wchar_t* pszName, int nDefault);
+
+}  // namespace stress

@@ -1,0 +1,298 @@
+// The plug-in under load in one process, through bin/lumbek.dll and a real
+// host window: many dialogs opened and closed, many lookups in one dialog,
+// with the process's holdings read before and after. The counts are small
+// for CI; a soak by hand asks for more:
+//
+//   LUMBEK_SOAK_CYCLES=1000 LUMBEK_SOAK_QUERIES=10000 tests/wine/run.sh bin/soak_tests.exe
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+
+#include "dialog/lookup_dialog.h"
+#include "res/resource.h"
+#include "tests/stress/process_readings.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/process_memory.h"
+
+namespace {
+
+using stress::Readings;
+using test_support::BaseFolder;
+using test_support::DialogDriver;
+using test_support::HostRun;
+using test_support::HostWindow;
+using test_support::PluginModule;
+
+// A long description: the shown text is replaced often, and its memory must
+// come back each time.
+constexpr char kDescription[] = "\xD3\xC0\r\n\xD6\xD0\xCE\xC4";  // "永\r\n中文"
+
+// The four ways a lookup can end, and the character that takes each.
+struct Lookup {
+    const char* name;
+    wchar_t ch;
+};
+// columns: what the lookup finds, the character
+const Lookup kLookups[] = {
+    {"library picture", L'\u6C38'},   // 永: in mirta.dll
+    {"folder picture", L'\u4E2D'},    // 中: plugin\compose\中.gif
+    {"blank.gif", L'\u6587'},         // 文: no picture of its own
+    {"nothing", L'\u5922'},           // 夢: 夢.gif is a folder, which cannot be opened
+};
+
+int Cycles()
+{
+    return stress::CountFromEnvironment(L"LUMBEK_SOAK_CYCLES", 40);
+}
+
+int Queries()
+{
+    return stress::CountFromEnvironment(L"LUMBEK_SOAK_QUERIES", 1000);
+}
+
+const PluginModule& Plugin()
+{
+    static PluginModule plugin;
+    return plugin;
+}
+
+// A base folder with every picture source the lookups need; with or without
+// a picture library.
+class SoakBase {
+public:
+    explicit SoakBase(bool bLibrary)
+    {
+        m_ok = base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
+               base.AddFolderPicture(L"blank.gif", L"framed_30x12") &&
+               CreateDirectoryW(base.Compose(L"\u5922.gif").c_str(), nullptr);
+        if (bLibrary)
+            m_ok = m_ok && test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_600x300"}});
+    }
+    bool Ok() const { return m_ok; }
+
+    BaseFolder base;
+
+private:
+    bool m_ok = false;
+};
+
+// Paints the dialog now: the paint handler runs on the dialog's thread
+// before this returns.
+void PaintNow(const DialogDriver& driver)
+{
+    RedrawWindow(driver.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
+void PrintFigures(const char* what, int nCount, const ::testing::AssertionResult& table)
+{
+    std::printf("[ figures  ] %s, %d times:%s\n", what, nCount, table.message());
+    std::fflush(stdout);
+}
+
+class Soak : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing"; }
+
+    // Opens the dialog for a character, paints it and closes it with Escape;
+    // true when the run went as a person would see it.
+    bool OpenPaintClose(const SoakBase& source, wchar_t ch, std::wstring* pFailure)
+    {
+        const wchar_t szChar[2] = {ch, 0};
+        const HostRun run = test_support::RunHostCall(
+            [&] { return Plugin().Query()(m_host.Hwnd(), szChar, kDescription, source.base.Path().c_str()); },
+            [](DialogDriver& driver) {
+                PaintNow(driver);
+                test_support::CloseWithEscape(driver);
+            });
+        if (run.failure.empty() && run.appeared && run.closed && run.result == 1)
+            return true;
+        *pFailure = L"appeared " + std::to_wstring(run.appeared) + L", closed " + std::to_wstring(run.closed) +
+                    L", result " + std::to_wstring(run.result) + L": " + run.failure;
+        return false;
+    }
+
+    void OpenAndCloseManyTimes(bool bLibrary)
+    {
+        const SoakBase source(bLibrary);
+        ASSERT_TRUE(source.Ok());
+        const int nCycles = Cycles();
+        std::wstring failure;
+        // First use fills the platform's own caches (fonts, codecs, classes).
+        for (int i = 0; i < 4; ++i)
+            ASSERT_TRUE(OpenPaintClose(source, kLookups[i % 4].ch, &failure)) << ::testing::PrintToString(failure);
+        const Readings before = stress::TakeReadings();
+        for (int i = 0; i < nCycles; ++i) {
+            ASSERT_TRUE(OpenPaintClose(source, kLookups[i % 4].ch, &failure))
+                << "cycle " << i << ": " << ::testing::PrintToString(failure);
+        }
+        const Readings after = stress::TakeReadings();
+        const ::testing::AssertionResult grown = stress::GrewWithinBounds(before, after);
+        PrintFigures(bLibrary ? "dialog opened and closed, library mode" : "dialog opened and closed, folder mode",
+                     nCycles, grown);
+        EXPECT_TRUE(grown);
+        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+    }
+
+    HostWindow m_host;
+};
+
+TEST_F(Soak, OpeningAndClosingInLibraryModeLeavesNothingBehind)
+{
+    OpenAndCloseManyTimes(true);
+}
+
+TEST_F(Soak, OpeningAndClosingInFolderModeLeavesNothingBehind)
+{
+    OpenAndCloseManyTimes(false);
+}
+
+// The host's side of the lookups: counts each message 1257, checks its text
+// and answers some with a new description. It takes the place of the host
+// window's own procedure for the run, because the harness keeps every
+// notification it sees, which would grow the heap with the count.
+class CountingHost {
+public:
+    explicit CountingHost(HWND hWnd) : m_hWnd(hWnd)
+    {
+        s_pHost = this;
+        m_pOriginal = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingHost::WindowProc)));
+    }
+    ~CountingHost()
+    {
+        SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOriginal));
+        s_pHost = nullptr;
+    }
+    CountingHost(const CountingHost&) = delete;
+    CountingHost& operator=(const CountingHost&) = delete;
+
+    // What the next notification should carry, and how to answer it:
+    // nullptr no answer, else the text (an empty text: lParam 0).
+    void Expect(wchar_t ch, const wchar_t* pszAnswer)
+    {
+        m_expected = ch;
+        m_pszAnswer = pszAnswer;
+    }
+    int Received() const { return m_nReceived.load(); }
+    int Wrong() const { return m_nWrong.load(); }
+    int BadAnswers() const { return m_nBadAnswers.load(); }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        CountingHost* pHost = s_pHost;
+        if (nMessage != WM_COMPOSE_QUERY || pHost == nullptr)
+            return CallWindowProcW(pHost != nullptr ? pHost->m_pOriginal : DefWindowProcW, hWnd, nMessage, wParam,
+                                   lParam);
+        const auto* pszText = reinterpret_cast<const wchar_t*>(lParam);
+        const wchar_t expected = pHost->m_expected.load();
+        if (pszText == nullptr || pszText[0] != expected || (expected != 0 && pszText[1] != 0))
+            ++pHost->m_nWrong;
+        if (const wchar_t* pszAnswer = pHost->m_pszAnswer.load()) {
+            const LPARAM lAnswer = *pszAnswer != 0 ? reinterpret_cast<LPARAM>(pszAnswer) : 0;
+            if (SendMessageW(reinterpret_cast<HWND>(wParam), WM_COMPOSE_QUERY, 0, lAnswer) != 1)
+                ++pHost->m_nBadAnswers;
+        }
+        ++pHost->m_nReceived;
+        return 0;
+    }
+
+    static inline CountingHost* s_pHost = nullptr;
+    HWND m_hWnd;
+    WNDPROC m_pOriginal = nullptr;
+    std::atomic<wchar_t> m_expected{0};
+    std::atomic<const wchar_t*> m_pszAnswer{nullptr};
+    std::atomic<int> m_nReceived{0};
+    std::atomic<int> m_nWrong{0};
+    std::atomic<int> m_nBadAnswers{0};
+};
+
+// The colour at the middle of the picture pane, where every test picture
+// has its inner colour.
+COLORREF PaneCentre(const DialogDriver& driver)
+{
+    HWND hPane = driver.Item(IDC_PICTURE);
+    RECT rc{};
+    GetClientRect(hPane, &rc);
+    HDC hDC = GetDC(hPane);
+    const COLORREF colour = GetPixel(hDC, rc.right / 2, rc.bottom / 2);
+    ReleaseDC(hPane, hDC);
+    return colour;
+}
+
+struct QueryRun {
+    int nQueries = 0;
+    int nTimedOut = -1;             // the first lookup whose notification did not come
+    COLORREF shown[4] = {};         // the pane's centre after the first lookup of each kind
+    bool measured = false;
+    Readings before;
+    Readings after;
+};
+
+TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
+{
+    const SoakBase source(true);
+    ASSERT_TRUE(source.Ok());
+    // Answers of several kinds: long (the description control takes it
+    // whole), short, and lParam 0.
+    static const std::wstring kLongAnswer(3000, L'\u6C38');
+    const wchar_t* const kAnswers[] = {nullptr, kLongAnswer.c_str(), nullptr, L"\u4E2D\u6587\r\nabc", nullptr, L""};
+
+    QueryRun result;
+    result.nQueries = Queries();
+    CountingHost host(m_host.Hwnd());
+    const HostRun run = test_support::RunHostCall(
+        [&] { return Plugin().Query()(m_host.Hwnd(), L"\u6C38", kDescription, source.base.Path().c_str()); },
+        [&](DialogDriver& driver) {
+            HWND hEdit = driver.Item(IDC_CHAR);
+            auto lookUp = [&](int i) {
+                const Lookup& lookup = kLookups[i % 4];
+                const wchar_t szText[2] = {lookup.ch, 0};
+                const int nBefore = host.Received();
+                host.Expect(lookup.ch, kAnswers[i % std::size(kAnswers)]);
+                SendMessageTimeoutW(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(szText), SMTO_NORMAL, 2000,
+                                    nullptr);
+                driver.PressKey(VK_RETURN);
+                if (!DialogDriver::WaitUntil([&] { return host.Received() > nBefore; }))
+                    return false;
+                PaintNow(driver);
+                return true;
+            };
+            for (int i = 0; i < 8; ++i) {
+                if (!lookUp(i)) {
+                    result.nTimedOut = i;
+                    return test_support::CloseWithEscape(driver);
+                }
+                if (i < 4)
+                    result.shown[i] = PaneCentre(driver);
+            }
+            result.before = stress::TakeReadings();
+            for (int i = 0; i < result.nQueries; ++i) {
+                if (!lookUp(i)) {
+                    result.nTimedOut = i;
+                    return test_support::CloseWithEscape(driver);
+                }
+            }
+            result.after = stress::TakeReadings();
+            result.measured = true;
+            test_support::CloseWithEscape(driver);
+        },
+        10000);
+
+    ASSERT_TRUE(run.failure.empty()) << ::testing::PrintToString(run.failure);
+    ASSERT_TRUE(run.appeared && run.closed);
+    ASSERT_EQ(result.nTimedOut, -1) << "no notification for lookup " << result.nTimedOut;
+    EXPECT_EQ(host.Wrong(), 0) << "notifications with another text than the character looked up";
+    EXPECT_EQ(host.BadAnswers(), 0) << "answers that did not give 1";
+    EXPECT_EQ(host.Received(), 8 + result.nQueries);
+    ASSERT_TRUE(result.measured);
+    const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
+    PrintFigures("lookups in one dialog", result.nQueries, grown);
+    EXPECT_TRUE(grown);
+}
+
+}  // namespace
