@@ -3,6 +3,7 @@
 // With DRAW_TRANSPARENT the transparent colour is left as it is, so that it
 // still marks the transparent pixels after the conversion.
 
+#include "image/gray_conversion.h"
 #include "image/image_holder.h"
 #include "image/work_dc.h"
 
@@ -25,83 +26,99 @@ unsigned Widen5(unsigned field)
     return (field << 3) | (field >> 2);
 }
 
-struct GrayConversion {
-    bool bKeepTransparent;
-    COLORREF clrTransparent;
+}  // namespace
 
-    bool IsExempt(BYTE red, BYTE green, BYTE blue) const
-    {
-        return bKeepTransparent && RGB(red, green, blue) == clrTransparent;
+bool GrayConversion::IsExempt(BYTE red, BYTE green, BYTE blue) const
+{
+    return bKeepTransparent && RGB(red, green, blue) == clrTransparent;
+}
+
+void GrayConversion::ConvertTable(RGBQUAD* pTable, int nEntries) const
+{
+    for (int i = 0; i < nEntries; ++i) {
+        RGBQUAD& entry = pTable[i];
+        if (IsExempt(entry.rgbRed, entry.rgbGreen, entry.rgbBlue))
+            continue;
+        const auto g = static_cast<BYTE>(GrayOf(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
+        entry.rgbBlue = g;
+        entry.rgbGreen = g;
+        entry.rgbRed = g;
     }
+}
 
-    void ConvertTable(RGBQUAD* pTable, int nEntries) const
-    {
-        for (int i = 0; i < nEntries; ++i) {
-            RGBQUAD& entry = pTable[i];
-            if (IsExempt(entry.rgbRed, entry.rgbGreen, entry.rgbBlue))
-                continue;
-            const auto g = static_cast<BYTE>(GrayOf(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
-            entry.rgbBlue = g;
-            entry.rgbGreen = g;
-            entry.rgbRed = g;
-        }
+void GrayConversion::Convert32(BYTE* pBits, int width, int height) const
+{
+    const size_t nPixels = static_cast<size_t>(width) * static_cast<size_t>(height);
+    for (size_t i = 0; i < nPixels; ++i) {
+        BYTE* p = pBits + 4 * i;
+        if (IsExempt(p[2], p[1], p[0]))
+            continue;
+        const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
+        p[0] = g;
+        p[1] = g;
+        p[2] = g;
+        p[3] = 0;
     }
+}
 
-    void Convert32(BYTE* pBits, int width, int height) const
-    {
-        const size_t nPixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-        for (size_t i = 0; i < nPixels; ++i) {
-            BYTE* p = pBits + 4 * i;
+void GrayConversion::ConvertRows(BYTE* pBits, int width, int height, int bitsPerPixel) const
+{
+    switch (bitsPerPixel) {
+    case 32:
+        Convert32(pBits, width, height);
+        break;
+    case 24:
+        Convert24(pBits, width, height);
+        break;
+    case 16:
+        Convert16(pBits, width, height);
+        break;
+    default:
+        break;
+    }
+}
+
+// Rows are filled up to a multiple of four bytes; the filler is skipped.
+void GrayConversion::Convert24(BYTE* pBits, int width, int height) const
+{
+    size_t pos = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col, pos += 3) {
+            BYTE* p = pBits + pos;
             if (IsExempt(p[2], p[1], p[0]))
                 continue;
             const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
             p[0] = g;
             p[1] = g;
             p[2] = g;
-            p[3] = 0;
         }
+        pos = (pos + 3) & ~size_t{3};
     }
+}
 
-    // Rows are filled up to a multiple of four bytes; the filler is skipped.
-    void Convert24(BYTE* pBits, int width, int height) const
-    {
-        size_t pos = 0;
-        for (int row = 0; row < height; ++row) {
-            for (int col = 0; col < width; ++col, pos += 3) {
-                BYTE* p = pBits + pos;
-                if (IsExempt(p[2], p[1], p[0]))
-                    continue;
-                const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
-                p[0] = g;
-                p[1] = g;
-                p[2] = g;
-            }
-            pos = (pos + 3) & ~size_t{3};
+// 5-5-5 words, bit 15 unused; an odd width leaves a filler word a row.
+void GrayConversion::Convert16(BYTE* pBits, int width, int height) const
+{
+    size_t pos = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col, pos += 2) {
+            BYTE* p = pBits + pos;
+            const unsigned word = p[0] | (p[1] << 8);
+            const unsigned red = (word >> 10) & 0x1F;
+            const unsigned green = (word >> 5) & 0x1F;
+            const unsigned blue = word & 0x1F;
+            if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
+                         static_cast<BYTE>(Widen5(blue))))
+                continue;
+            const unsigned gray = GrayOf(red, green, blue) * 0x421;
+            p[0] = static_cast<BYTE>(gray & 0xFF);
+            p[1] = static_cast<BYTE>(gray >> 8);
         }
+        pos = (pos + 3) & ~size_t{3};
     }
+}
 
-    // 5-5-5 words, bit 15 unused; an odd width leaves a filler word a row.
-    void Convert16(BYTE* pBits, int width, int height) const
-    {
-        size_t pos = 0;
-        for (int row = 0; row < height; ++row) {
-            for (int col = 0; col < width; ++col, pos += 2) {
-                BYTE* p = pBits + pos;
-                const unsigned word = p[0] | (p[1] << 8);
-                const unsigned red = (word >> 10) & 0x1F;
-                const unsigned green = (word >> 5) & 0x1F;
-                const unsigned blue = word & 0x1F;
-                if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
-                             static_cast<BYTE>(Widen5(blue))))
-                    continue;
-                const unsigned gray = GrayOf(red, green, blue) * 0x421;
-                p[0] = static_cast<BYTE>(gray & 0xFF);
-                p[1] = static_cast<BYTE>(gray >> 8);
-            }
-            pos = (pos + 3) & ~size_t{3};
-        }
-    }
-};
+namespace {
 
 void GrayColourTable(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, int nBitsPerPixel)
 {
@@ -136,19 +153,7 @@ void GrayPixels(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, con
     if (::GetDIBits(pDC->GetSafeHdc(), bmCopy, 0, nRows, buffer.data(), &info, DIB_RGB_COLORS) == 0)
         return;
 
-    switch (bm.bmBitsPixel) {
-    case 32:
-        conversion.Convert32(buffer.data(), bm.bmWidth, bm.bmHeight);
-        break;
-    case 24:
-        conversion.Convert24(buffer.data(), bm.bmWidth, bm.bmHeight);
-        break;
-    case 16:
-        conversion.Convert16(buffer.data(), bm.bmWidth, bm.bmHeight);
-        break;
-    default:
-        break;
-    }
+    conversion.ConvertRows(buffer.data(), bm.bmWidth, bm.bmHeight, bm.bmBitsPixel);
     ::SetDIBits(pDC->GetSafeHdc(), bmCopy, 0, nRows, buffer.data(), &info, DIB_RGB_COLORS);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/pixels.h"
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace test_support {
@@ -50,6 +51,40 @@ void DibCanvas::Fill(COLORREF colour)
     std::snprintf(text, sizeof(text), "pixel (%d, %d) is 0x%06lX, expected 0x%06lX", x, y,
                   static_cast<unsigned long>(actual), static_cast<unsigned long>(expected));
     return ::testing::AssertionFailure() << text;
+}
+
+std::vector<COLORREF> ReadPixels(HDC hDC, int width, int height)
+{
+    std::vector<COLORREF> pixels;
+    pixels.reserve(static_cast<size_t>(width) * static_cast<size_t>(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            pixels.push_back(GetPixel(hDC, x, y));
+    return pixels;
+}
+
+::testing::AssertionResult PixelsMatch(HDC hDC, int width, int height,
+                                       const std::function<COLORREF(int x, int y)>& expected)
+{
+    int nWrong = 0;
+    std::string first;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const COLORREF actual = GetPixel(hDC, x, y);
+            const COLORREF wanted = expected(x, y);
+            if (actual == wanted)
+                continue;
+            if (++nWrong <= 6) {
+                char text[80];
+                std::snprintf(text, sizeof(text), "\n  (%d, %d) is 0x%06lX, expected 0x%06lX", x, y,
+                              static_cast<unsigned long>(actual), static_cast<unsigned long>(wanted));
+                first += text;
+            }
+        }
+    }
+    if (nWrong == 0)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << nWrong << " of " << width * height << " pixels differ:" << first;
 }
 
 }  // namespace test_support

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 namespace test_support {
 
 // A memory DC with a DIB section of the given depth selected, deselected and
@@ -34,6 +37,14 @@ private:
 
 // "x, y is colour", reported at the caller's line.
 ::testing::AssertionResult PixelIs(HDC hDC, int x, int y, COLORREF expected);
+
+// Every pixel of (0, 0)-(width, height) through GetPixel, row by row.
+std::vector<COLORREF> ReadPixels(HDC hDC, int width, int height);
+
+// Every pixel of (0, 0)-(width, height) against expected(x, y); a failure
+// names how many differ and the first few of them.
+::testing::AssertionResult PixelsMatch(HDC hDC, int width, int height,
+                                       const std::function<COLORREF(int x, int y)>& expected);
 
 }  // namespace test_support
 
