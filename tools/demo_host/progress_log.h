@@ -1,0 +1,31 @@
+#pragma once
+// What the demo host did, line by line with the time since start, in a file
+// (UTF-8) for the scripts and tests that follow a run. Safe to use from the
+// driver thread.
+
+#include <windows.h>
+
+#include <string>
+
+class ProgressLog {
+public:
+    ProgressLog();
+    ~ProgressLog();
+    ProgressLog(const ProgressLog&) = delete;
+    ProgressLog& operator=(const ProgressLog&) = delete;
+
+    // Appends to the file from now on; false when it cannot be created.
+    bool OpenFile(const std::wstring& path);
+
+    // Writes the line with its time stamp, and returns what it wrote.
+    std::wstring Write(const std::wstring& line);
+
+private:
+    SRWLOCK m_lock = SRWLOCK_INIT;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    ULONGLONG m_startTicks;
+};
+
+// Control characters as escapes ("\r\n" as the four characters), so that a
+// text stays on one log line.
+std::wstring Escaped(const std::wstring& text);
