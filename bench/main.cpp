@@ -2,7 +2,7 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load (default: all)
+//   SECTION: search load draw (default: all)
 
 #include <windows.h>
 
@@ -23,6 +23,7 @@ struct Section {
 const Section kSections[] = {
     {"search", bench::IndexSearchBench},
     {"load", bench::PictureLoadingBench},
+    {"draw", bench::DrawingBench},
 };
 
 int Usage()

@@ -7,5 +7,6 @@ namespace bench {
 
 void IndexSearchBench(const Options& options);
 void PictureLoadingBench(const Options& options);
+void DrawingBench(const Options& options);
 
 }  // namespace bench

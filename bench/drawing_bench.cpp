@@ -1,0 +1,173 @@
+// The image holder's drawing against the platform's own: Draw with
+// DRAW_CENTER | DRAW_TRANSPARENT against TransparentBlt and against one
+// BitBlt of the same picture over the same background, and MakeGrayCopy
+// against the CopyImage that it starts with.
+
+#include "bench/sections.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bench/bench_files.h"
+#include "dialog/picture_loading.h"
+#include "image/image_holder.h"
+
+namespace bench {
+
+namespace {
+
+// A memory DC with a bitmap selected, both released in reverse order.
+class Surface {
+public:
+    Surface(HBITMAP hBitmap) : m_hBitmap(hBitmap)
+    {
+        m_hDC = CreateCompatibleDC(nullptr);
+        m_hOld = SelectObject(m_hDC, m_hBitmap);
+    }
+    ~Surface()
+    {
+        SelectObject(m_hDC, m_hOld);
+        DeleteDC(m_hDC);
+        DeleteObject(m_hBitmap);
+    }
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+    HDC Dc() const { return m_hDC; }
+    HBITMAP Bitmap() const { return m_hBitmap; }
+
+private:
+    HBITMAP m_hBitmap;
+    HDC m_hDC = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
+
+// What the dialog's pane composes on: a bitmap compatible with a window DC,
+// filled with the light cross-hatch.
+HBITMAP MakePane(int width, int height)
+{
+    HDC hScreen = GetDC(nullptr);
+    HBITMAP hBitmap = CreateCompatibleBitmap(hScreen, width, height);
+    ReleaseDC(nullptr, hScreen);
+    return hBitmap;
+}
+
+HBITMAP MakeColourField(int width, int height)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* pBits = nullptr;
+    HBITMAP hBitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    auto* pPixels = static_cast<DWORD*>(pBits);
+    for (int y = 0; pPixels != nullptr && y < height; ++y) {
+        for (int x = 0; x < width; ++x)
+            pPixels[y * width + x] = static_cast<DWORD>((x * 255 / width) | ((y * 255 / height) << 8) | ((x ^ y) & 0xFF) << 16);
+    }
+    return hBitmap;
+}
+
+}  // namespace
+
+void DrawingBench(const Options& options)
+{
+    const BenchLibrary& library = GetBenchLibrary(options);
+    if (!library.ok) {
+        std::printf("drawing: no pictures (%ls)\n\n", library.problem.c_str());
+        return;
+    }
+    // The picture as LoadCharPicture leaves it in the holder: the decoded GIF,
+    // copied into a 32-bit DIB section.
+    const std::vector<unsigned char>& gif = library.gifs[library.gifs.size() / 2];
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, gif.size());
+    std::memcpy(GlobalLock(hBlock), gif.data(), gif.size());
+    GlobalUnlock(hBlock);
+    Surface picture(DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size())));
+    BITMAP bm{};
+    GetObjectW(picture.Bitmap(), sizeof(bm), &bm);
+
+    // The pane of the dialog at the default dialog font: 210 x 53 units.
+    constexpr int kPaneWidth = 316;
+    constexpr int kPaneHeight = 88;
+    Surface pane(MakePane(kPaneWidth, kPaneHeight));
+    HBRUSH hHatch = CreateHatchBrush(HS_DIAGCROSS, RGB(240, 240, 240));
+    const RECT rcInner = {1, 1, kPaneWidth - 1, kPaneHeight - 1};
+    FillRect(pane.Dc(), &rcInner, hHatch);
+    DeleteObject(hHatch);
+
+    CNivImage image;
+    image.Attach(picture.Bitmap(), IMG_BITMAP);
+    CDC dcPane;
+    dcPane.Attach(pane.Dc());
+    const int cx = kPaneWidth - 2;
+    const int cy = kPaneHeight - 2;
+    const int px = 1 + cx / 2 - bm.bmWidth / 2;
+    const int py = 1 + cy / 2 - bm.bmHeight / 2;
+    image.Draw(&dcPane, 1, 1, cx, cy, DRAW_CENTER | DRAW_TRANSPARENT);  // resolves the transparent colour
+    const COLORREF clrTransparent = image.m_clrTransparent;
+
+    char title[128];
+    std::snprintf(title, sizeof(title), "transparent drawing of a %ldx%ld picture centred in a %dx%d pane (per draw)",
+                  bm.bmWidth, bm.bmHeight, cx, cy);
+    Comparison draw;
+    draw.title = title;
+    draw.nCallsPerRepetition = 200;
+    draw.goal = 2.0;
+    draw.contenders.push_back({"CNivImage::Draw, DRAW_CENTER|DRAW_TRANSPARENT",
+                               [&] { image.Draw(&dcPane, 1, 1, cx, cy, DRAW_CENTER | DRAW_TRANSPARENT); }});
+    draw.contenders.push_back({"TransparentBlt", [&] {
+                                   TransparentBlt(pane.Dc(), px, py, bm.bmWidth, bm.bmHeight, picture.Dc(), 0, 0,
+                                                  bm.bmWidth, bm.bmHeight, clrTransparent);
+                               }});
+    draw.contenders.push_back({"BitBlt (the floor)", [&] {
+                                   BitBlt(pane.Dc(), px, py, bm.bmWidth, bm.bmHeight, picture.Dc(), 0, 0, SRCCOPY);
+                               }});
+    Run(draw, options);
+    SelectClipRgn(pane.Dc(), nullptr);
+    dcPane.Detach();
+    image.Attach(nullptr, 0);
+
+    // A large 32-bit picture, gray with its transparent colour kept, as
+    // DrawMasked asks for it.
+    constexpr int kSide = 1000;
+    Surface field(MakeColourField(kSide, kSide));
+    CDC dcField;
+    dcField.Attach(field.Dc());
+    CNivImage grayHolder;
+    grayHolder.m_nDrawFlags = DRAW_TRANSPARENT | DRAW_GRAY;
+    grayHolder.m_clrTransparent = RGB(255, 255, 255);
+    Comparison gray;
+    gray.title = "gray copy of a 32-bit 1000x1000 picture (per copy)";
+    gray.nCallsPerRepetition = 2;
+    gray.goal = 3.0;
+    gray.contenders.push_back({"CNivImage::MakeGrayCopy", [&] {
+                                   HBITMAP hGray = grayHolder.MakeGrayCopy(&dcField, field.Bitmap());
+                                   Consume(hGray != nullptr ? 1 : 0);
+                                   DeleteObject(hGray);
+                               }});
+    gray.contenders.push_back({"CopyImage alone", [&] {
+                                   HANDLE hCopy = CopyImage(field.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
+                                   Consume(hCopy != nullptr ? 1 : 0);
+                                   DeleteObject(hCopy);
+                               }});
+    // Where the time goes: the copy with its rows read and written back
+    // unchanged, without the conversion.
+    gray.contenders.push_back({"CopyImage + GetDIBits + SetDIBits", [&] {
+                                   HBITMAP hCopy = static_cast<HBITMAP>(
+                                       CopyImage(field.Bitmap(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+                                   BITMAPINFO info{};
+                                   info.bmiHeader = {sizeof(BITMAPINFOHEADER), kSide, kSide, 1, 32, BI_RGB,
+                                                     kSide * kSide * 4, 0, 0, 0, 0};
+                                   std::vector<BYTE> rows(kSide * kSide * 4);
+                                   GetDIBits(field.Dc(), hCopy, 0, kSide, rows.data(), &info, DIB_RGB_COLORS);
+                                   SetDIBits(field.Dc(), hCopy, 0, kSide, rows.data(), &info, DIB_RGB_COLORS);
+                                   DeleteObject(hCopy);
+                               }});
+    Run(gray, options);
+    dcField.Detach();
+}
+
+}  // namespace bench
