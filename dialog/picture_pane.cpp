@@ -1,6 +1,48 @@
 #include "dialog/lookup_dialog.h"
 
+namespace {
+
+constexpr COLORREF kHatchColour = RGB(240, 240, 240);
+
+}  // namespace
+
+// The pane is an etched-frame static that paints only its frame; the dialog
+// paints the inside through the pane's own DC, from outside the control, so
+// the frame ring stays the control's and the picture is composed off-screen
+// and reaches the pane in one copy.
 void CCompose::OnPaint()
 {
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        return;
+    }
     CDialog::OnPaint();
+
+    CBrush hatch(HS_DIAGCROSS, kHatchColour);
+    CBitmap offscreenBitmap;
+    CClientDC paneDC(&m_stPicture);
+    if (paneDC.GetSafeHdc() == nullptr)
+        return;
+    CDC offscreenDC;
+    if (!offscreenDC.CreateCompatibleDC(&paneDC))
+        return;
+    const int nSaved = offscreenDC.SaveDC();
+
+    m_stPicture.GetClientRect(&m_rcPicture);
+    const int w = m_rcPicture.right - m_rcPicture.left;
+    const int h = m_rcPicture.bottom - m_rcPicture.top;
+
+    if (offscreenBitmap.CreateCompatibleBitmap(&paneDC, w, h)) {
+        offscreenDC.SelectObject(&offscreenBitmap);
+        const RECT rcInner = {1, 1, w - 1, h - 1};
+        offscreenDC.FillRect(&rcInner, &hatch);
+        if (m_image.m_hImage != nullptr)
+            m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
+        paneDC.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
+    }
+
+    // Released in reverse: the off-screen DC (restored first), the pane's DC,
+    // then the bitmap and the brush, by the wrappers' destructors.
+    offscreenDC.RestoreDC(nSaved);
+    offscreenDC.DeleteDC();
 }
