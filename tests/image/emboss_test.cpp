@@ -74,6 +74,11 @@ struct FigureCase {
     Points expected;   // the figure as drawn (clipped to cx by cy)
 };
 
+void PrintTo(const FigureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class EmbossedFigure : public ::testing::TestWithParam<FigureCase> {};
 
 TEST_P(EmbossedFigure, ShadowOverHighlightShiftedByOne)

@@ -84,6 +84,11 @@ struct TableCase {
     std::vector<BYTE> grays;  // the gray value each palette entry must become
 };
 
+void PrintTo(const TableCase& c, std::ostream* os)
+{
+    *os << c.bitsPerPixel << " bpp";
+}
+
 class ColourTablePath : public ::testing::TestWithParam<TableCase> {};
 
 TEST_P(ColourTablePath, GraysEveryEntryAndKeepsTheIndices)
@@ -156,6 +161,11 @@ void PaintMagentaAndRed(TestDib& picture, int bitsPerPixel)
         return;
     }
     picture.Paint([](int x, int) { return x == 0 ? MAGENTA : RGB(255, 0, 0); });
+}
+
+void PrintTo(const ExemptionCase& c, std::ostream* os)
+{
+    *os << c.name << ", flags 0x" << std::hex << c.nDrawFlags << ", transparent 0x" << c.clrTransparent;
 }
 
 class TransparentColour : public ::testing::TestWithParam<ExemptionCase> {};
@@ -375,6 +385,11 @@ struct SourceCase {
     int bitsPerPixel;
     bool bSelected;  // held by a DC during the call, as both callers do
 };
+
+void PrintTo(const SourceCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class GraySource : public ::testing::TestWithParam<SourceCase> {};
 
