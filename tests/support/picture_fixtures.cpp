@@ -35,14 +35,16 @@ bool BuildPictureLibrary(const std::wstring& path, const std::vector<LibraryPict
         .ok;
 }
 
-bool ReplaceLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string* pData)
+bool SetLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string& data)
 {
+    if (data.empty())
+        return false;
     HANDLE hUpdate = BeginUpdateResourceW(path.c_str(), FALSE);
     if (hUpdate == nullptr)
         return false;
+    std::string copy = data;
     const bool ok = UpdateResourceW(hUpdate, pszType, MAKEINTRESOURCEW(nId), MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                                    pData != nullptr ? const_cast<char*>(pData->data()) : nullptr,
-                                    pData != nullptr ? static_cast<DWORD>(pData->size()) : 0);
+                                    copy.data(), static_cast<DWORD>(copy.size()));
     return EndUpdateResourceW(hUpdate, ok ? FALSE : TRUE) && ok;
 }
 

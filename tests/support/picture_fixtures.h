@@ -26,9 +26,10 @@ struct LibraryPicture {
 // Writes a picture library with the builder; true when it succeeded.
 bool BuildPictureLibrary(const std::wstring& path, const std::vector<LibraryPicture>& pictures);
 
-// Replaces a resource of a built library (the builder's language), or
-// removes it when pData is null.
-bool ReplaceLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string* pData);
+// Adds or replaces a resource of a built library (in the builder's
+// language). Wine's resource update can neither remove a resource nor write
+// an empty one: libraries that need those are made otherwise.
+bool SetLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string& data);
 
 // The character index bytes for these code units, as written: no terminator
 // is added.

@@ -8,12 +8,17 @@
 namespace test_support {
 namespace {
 
-bool EndsWithNoCase(const std::wstring& text, const std::wstring& end)
-{
-    return text.size() >= end.size() && _wcsicmp(text.c_str() + text.size() - end.size(), end.c_str()) == 0;
-}
-
 }  // namespace
+
+std::wstring MappedFileName(const void* pAddress)
+{
+    void* pPage = reinterpret_cast<void*>(reinterpret_cast<ULONG_PTR>(pAddress) & ~ULONG_PTR{3});
+    wchar_t szName[MAX_PATH + 1] = {};
+    if (pPage == nullptr || GetMappedFileNameW(GetCurrentProcess(), pPage, szName, MAX_PATH) == 0)
+        return std::wstring();
+    const std::wstring path = szName;
+    return path.substr(path.find_last_of(L'\\') + 1);
+}
 
 int MappedViewsOf(const std::wstring& fileName)
 {
@@ -24,9 +29,7 @@ int MappedViewsOf(const std::wstring& fileName)
         // One name per allocation: its first region.
         if (info.State == MEM_COMMIT && (info.Type == MEM_IMAGE || info.Type == MEM_MAPPED) &&
             info.BaseAddress == info.AllocationBase) {
-            wchar_t szName[MAX_PATH + 1] = {};
-            if (GetMappedFileNameW(GetCurrentProcess(), info.BaseAddress, szName, MAX_PATH) != 0 &&
-                EndsWithNoCase(szName, L"\\" + fileName))
+            if (_wcsicmp(MappedFileName(info.BaseAddress).c_str(), fileName.c_str()) == 0)
                 ++nViews;
         }
         const char* pNext = static_cast<const char*>(info.BaseAddress) + info.RegionSize;

@@ -9,6 +9,11 @@
 
 namespace test_support {
 
+// The name of the file mapped at an address (the file's last path
+// component), empty when nothing is mapped there. A module handle of a
+// library loaded as data carries flags in its low bits; they are ignored.
+std::wstring MappedFileName(const void* pAddress);
+
 // Mapped views (images and data files) of files whose name ends with
 // fileName, case-insensitively: 0 once a library has been released.
 int MappedViewsOf(const std::wstring& fileName);

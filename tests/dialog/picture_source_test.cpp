@@ -1,0 +1,138 @@
+// Which picture source the dialog opens, and its copy of the character index.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "tests/support/compose_probe.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/process_memory.h"
+
+namespace {
+
+using test_support::BaseFolder;
+using test_support::ComposeProbe;
+using test_support::IndexBytes;
+
+enum class Library {
+    None,
+    OneChar,       // 'A' red_3x5
+    TwoChars,      // 'A' green_7x4, 'B' cyan_4x8
+    NoIndex,       // the builder's empty library: no "DAT" 5000
+    EmptyIndex,    // "DAT" 5000 of 0 bytes (made by the resource compiler)
+    NoTerminator,  // 'A', U+4E00 without the zero unit
+    OddSize,       // 'A', U+4E00 and one more byte
+    NotPe,         // not a module at all
+};
+
+// Writes plugin\<name> of the base folder as the kind says.
+void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
+{
+    const std::wstring path = base.Plugin(pszName);
+    const std::wstring bin = test_support::ProgramFolder() + L"\\";
+    const std::string unterminated = IndexBytes({0x0041, 0x4E00});
+    switch (kind) {
+    case Library::None:
+        return;
+    case Library::OneChar:
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}}));
+        return;
+    case Library::TwoChars:
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"green_7x4"}, {L'B', L"cyan_4x8"}}));
+        return;
+    case Library::NoIndex:
+        ASSERT_TRUE(CopyFileW((bin + L"picture_library_template.dll").c_str(), path.c_str(), FALSE));
+        return;
+    case Library::EmptyIndex:
+        ASSERT_TRUE(CopyFileW((bin + L"empty_index_library.dll").c_str(), path.c_str(), FALSE));
+        return;
+    case Library::NoTerminator:
+    case Library::OddSize:
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}, {L'\u4E00', L"green_7x4"}}));
+        ASSERT_TRUE(test_support::SetLibraryResource(path, L"DAT", IDR_CHAR_INDEX,
+                                                     kind == Library::OddSize ? unterminated + '\x01' : unterminated));
+        return;
+    case Library::NotPe:
+        ASSERT_TRUE(test_support::WriteFileBytes(path, "MZ, and no module follows"));
+        return;
+    }
+}
+
+TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
+{
+    struct Case {
+        const char* name;
+        Library mirta;
+        Library sovel;
+        const wchar_t* pszOpened;  // file of m_hPictureLib, null: none
+        std::string index;         // the index copy's bytes, empty: no copy
+        const wchar_t* pszChar;
+        const wchar_t* pszPicture;  // fixture shown first
+        bool bTrailingBackslash = false;
+    };
+    const std::string oneChar = IndexBytes({0x0041, 0});
+    const std::string twoChars = IndexBytes({0x0041, 0x0042, 0});
+    const std::string unterminated = IndexBytes({0x0041, 0x4E00});
+    // The folder's blank.gif is black_2x7.
+    // columns: name, mirta.dll, sovel.dll, library opened, index copy, character, picture, base ends with "\"
+    const Case cases[] = {
+        {"first_only", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5"},
+        {"second_only", Library::None, Library::TwoChars, L"sovel.dll", twoChars, L"B", L"cyan_4x8"},
+        {"both_first_wins", Library::OneChar, Library::TwoChars, L"mirta.dll", oneChar, L"A", L"red_3x5"},
+        {"first_without_index_second_not_tried", Library::NoIndex, Library::TwoChars, L"mirta.dll", "", L"A",
+         L"black_2x7"},
+        {"first_not_a_module", Library::NotPe, Library::TwoChars, L"sovel.dll", twoChars, L"A", L"green_7x4"},
+        {"neither_folder_mode", Library::None, Library::None, nullptr, "", L"A", L"black_2x7"},
+        {"neither_opens", Library::NotPe, Library::NotPe, nullptr, "", L"A", L"black_2x7"},
+        {"empty_index", Library::EmptyIndex, Library::None, L"mirta.dll", "", L"A", L"black_2x7"},
+        {"index_without_terminator", Library::NoTerminator, Library::None, L"mirta.dll", unterminated, L"\u4E00",
+         L"green_7x4"},
+        {"index_of_odd_size", Library::OddSize, Library::None, L"mirta.dll", unterminated + '\x01', L"\u4E00",
+         L"green_7x4"},
+        {"base_with_trailing_backslash", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5",
+         true},
+    };
+    test_support::HostWindow host;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BaseFolder base;
+        WriteLibrary(base, L"mirta.dll", c.mirta);
+        WriteLibrary(base, L"sovel.dll", c.sovel);
+        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+
+        ComposeProbe dialog;
+        dialog.m_hHostWnd = host.Hwnd();
+        dialog.m_strChar = c.pszChar;
+        dialog.m_strBasePath = (base.Path() + (c.bTrailingBackslash ? L"\\" : L"")).c_str();
+        bool bInspected = false;
+        dialog.m_inspect = [&](ComposeProbe& d) {
+            bInspected = true;
+            EXPECT_EQ(d.m_bFolderMode, c.pszOpened == nullptr);
+            EXPECT_EQ(test_support::MappedFileName(d.m_hPictureLib), c.pszOpened != nullptr ? c.pszOpened : L"");
+            EXPECT_EQ(d.m_pCharIndex != nullptr, !c.index.empty());
+            EXPECT_EQ(d.m_hCharIndex != nullptr, !c.index.empty());
+            if (d.m_pCharIndex != nullptr && d.m_hCharIndex != nullptr) {
+                EXPECT_EQ(GlobalSize(d.m_hCharIndex), c.index.size()) << "a block of exactly the resource's size";
+                EXPECT_EQ(GlobalFlags(d.m_hCharIndex) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
+                EXPECT_EQ(std::memcmp(d.m_pCharIndex, c.index.data(), c.index.size()), 0);
+                MEMORY_BASIC_INFORMATION info{};
+                VirtualQuery(d.m_pCharIndex, &info, sizeof(info));
+                EXPECT_EQ(info.Type, DWORD{MEM_PRIVATE}) << "a copy, not the library's resource memory";
+            }
+            const SIZE size = test_support::FixtureGifSize(c.pszPicture);
+            EXPECT_EQ(d.m_image.m_size.cx, size.cx);
+            EXPECT_EQ(d.m_image.m_size.cy, size.cy);
+        };
+        dialog.Run();
+        ASSERT_TRUE(bInspected) << "the dialog did not initialise";
+        EXPECT_EQ(dialog.m_hPictureLib, nullptr);
+        EXPECT_EQ(dialog.m_pCharIndex, nullptr);
+        EXPECT_EQ(dialog.m_hCharIndex, nullptr);
+        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(L"sovel.dll"), 0);
+    }
+}
+
+}  // namespace
