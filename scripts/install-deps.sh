@@ -9,6 +9,7 @@ packages=(
     wine64
     xvfb xauth x11-apps
     fonts-wqy-zenhei
+    unicode-data
     python3 python3-pil
 )
 missing=()

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The demo: builds everything, makes the sample picture library (the 3,755
+# characters of GB 2312's first level) and starts the demo host under Wine
+# with the lookup dialog open for CHARACTER.
+#
+#   scripts/demo.sh [CHARACTER [SECOND]]      (defaults: 永 and 字)
+#
+# With a DISPLAY it is interactive: type characters into the dialog and press
+# Enter; Escape closes it; closing the host's window ends the demo. Without a
+# DISPLAY it runs on a private Xvfb: the host opens the dialog, looks up
+# SECOND, closes it, and a screenshot of each state is saved under
+# BUILD/demo/. The build folder is $LUMBEK_BUILD, else build/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${LUMBEK_BUILD:-$root/build}")"
+first="${1:-永}"
+second="${2:-字}"
+started=$SECONDS
+
+"$root/scripts/install-deps.sh"
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$(nproc)"
+
+# The demo's base folder: the host, its character data, and plugin\ with the
+# plug-in, the picture library and the picture folder's fallback picture.
+demo="$build/demo"
+mkdir -p "$demo/plugin/compose"
+cp "$build/bin/lumbek-demo.exe" "$build/bin/chardata.txt" "$demo/"
+cp "$build/bin/lumbek.dll" "$demo/plugin/"
+cp "$build/sample_library/blank.gif" "$demo/plugin/compose/"
+
+# Wine reads the command line's characters in the locale's encoding.
+export LC_ALL=C.UTF-8
+export WINEPREFIX="$build/wineprefix"
+winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
+
+run_demo() {
+    "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
+    local run="$root/tests/wine/run.sh"
+    if [ ! "$demo/plugin/mirta.dll" -nt "$build/sample_library/pictures.stamp" ]; then
+        "$run" "$build/bin/lumbek-pictures.exe" build "$(winpath "$demo/plugin/mirta.dll")" \
+            "$(winpath "$build/sample_library/pictures")" 2>"$demo/wine.log"
+    fi
+    local log="$demo/host.log"
+    rm -f "$log" "$demo"/screenshot-*.png
+    if [ "$interactive" = yes ]; then
+        echo "The dialog is open for $first: type characters and press Enter; Escape closes it."
+        "$run" "$demo/lumbek-demo.exe" --char "$first" --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1
+        return
+    fi
+    "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" --hold 2000 \
+        --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
+    local host=$!
+    local step
+    for step in 1 2; do
+        # The host says when the pictures are on the screen, and waits.
+        local waited=0
+        until grep -q "shown $step " "$log" 2>/dev/null; do
+            if ! kill -0 "$host" 2>/dev/null || [ $waited -ge 600 ]; then
+                echo "The demo host stopped before step $step; see $log" >&2
+                wait "$host" || true
+                return 1
+            fi
+            sleep 0.1
+            waited=$((waited + 1))
+        done
+        /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$demo/screenshot-$step.png"
+    done
+    local status=0
+    wait "$host" || status=$?
+    if [ $status -ne 0 ]; then
+        echo "The demo host exited with $status; see $log" >&2
+        return 1
+    fi
+}
+
+# Stops the wineserver and desktop of the build's prefix, while the display
+# they draw on is still there.
+stop_wine() {
+    local wineserver=/usr/lib/wine/wineserver
+    [ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+    "$wineserver" -k 2>/dev/null || true
+}
+
+interactive=no
+[ -n "${DISPLAY:-}" ] && interactive=yes
+export -f run_demo winpath stop_wine
+export root build demo first second interactive
+status=0
+"$root/scripts/with-display.sh" bash -c 'status=0; run_demo || status=$?; stop_wine; exit $status' || status=$?
+
+if [ $status -eq 0 ] && [ "$interactive" = no ]; then
+    echo "Demo done in $((SECONDS - started)) s. Screenshots:"
+    echo "  $demo/screenshot-1.png   the dialog opened for $first"
+    echo "  $demo/screenshot-2.png   after looking up $second"
+    echo "What the host did: $demo/host.log"
+fi
+exit $status
