@@ -25,6 +25,7 @@ enum class Library {
     NoTerminator,  // 'A', U+4E00 without the zero unit
     OddSize,       // 'A', U+4E00 and one more byte
     NotPe,         // not a module at all
+    Refusing,      // a module whose entry point fails every load; index "A"
 };
 
 // Writes plugin\<name> of the base folder as the kind says.
@@ -54,6 +55,9 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
         ASSERT_TRUE(test_support::SetLibraryResource(path, L"DAT", IDR_CHAR_INDEX,
                                                      kind == Library::OddSize ? unterminated + '\x01' : unterminated));
         return;
+    case Library::Refusing:
+        ASSERT_TRUE(CopyFileW((bin + L"refusing_library.dll").c_str(), path.c_str(), FALSE));
+        return;
     case Library::NotPe:
         ASSERT_TRUE(test_support::WriteFileBytes(path, "MZ, and no module follows"));
         return;
@@ -82,6 +86,8 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         {"second_only", Library::None, Library::TwoChars, L"sovel.dll", twoChars, L"B", L"cyan_4x8"},
         {"both_first_wins", Library::OneChar, Library::TwoChars, L"mirta.dll", oneChar, L"A", L"red_3x5"},
         {"first_without_index_second_not_tried", Library::NoIndex, Library::TwoChars, L"mirta.dll", "", L"A",
+         L"black_2x7"},
+        {"mapped_as_data_so_its_code_never_runs", Library::Refusing, Library::TwoChars, L"mirta.dll", oneChar, L"A",
          L"black_2x7"},
         {"first_not_a_module", Library::NotPe, Library::TwoChars, L"sovel.dll", twoChars, L"A", L"green_7x4"},
         {"neither_folder_mode", Library::None, Library::None, nullptr, "", L"A", L"black_2x7"},
