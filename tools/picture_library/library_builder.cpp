@@ -148,6 +148,8 @@ Outcome CollectPictures(const std::vector<std::wstring>& inputs, std::vector<Pic
     if (inputs.empty())
         return Fail(L"no picture folder or file given");
     for (const std::wstring& input : inputs) {
+        if (GetFileAttributesW(input.c_str()) == INVALID_FILE_ATTRIBUTES)
+            return Fail(L"no such file or folder: " + input);
         const Outcome outcome = IsDirectory(input) ? AddFolder(input, pPictures) : AddFile(input, pPictures);
         if (!outcome.ok)
             return outcome;
