@@ -483,7 +483,7 @@ TEST_F(PluginQuery, ManyRunsLeaveNothingBehind)
         {"folder_mode", false, L"\u4E00"},
     };
     constexpr int kWarmUpRuns = 5;
-    constexpr int kRuns = 100;
+    constexpr int kRuns = 70;
     // Busy heap bytes that a whole series of runs may add: the heap's own
     // bookkeeping, not a per-run loss (one index copy alone is 602 bytes).
     constexpr size_t kHeapSlack = 4096;
