@@ -62,6 +62,28 @@ HostRun RunQuery(HWND hHost, const wchar_t* pszChar, const char* pszDescription,
     return ::testing::AssertionSuccess();
 }
 
+// What a person sees of the host's texts once the dialog has opened.
+struct Opening {
+    std::wstring edit;   // the edit box
+    std::wstring shown;  // the description control
+    bool bEditFocused = false;
+    std::pair<DWORD, DWORD> selection;  // of the edit box
+};
+
+// Opens the dialog with these arguments, reads what it shows and closes it
+// with Escape.
+::testing::AssertionResult OpenAndRead(HWND hHost, const wchar_t* pszChar, const char* pszDescription,
+                                       const wchar_t* pszBasePath, Opening* pOpening)
+{
+    return RanAndClosed(RunQuery(hHost, pszChar, pszDescription, pszBasePath, [&](DialogDriver& d) {
+        pOpening->edit = d.ItemText(IDC_CHAR);
+        pOpening->shown = d.ItemText(IDC_DESCRIPTION);
+        pOpening->bEditFocused = d.Focus() == d.Item(IDC_CHAR);
+        pOpening->selection = d.Selection(IDC_CHAR);
+        test_support::CloseWithEscape(d);
+    }));
+}
+
 class PluginQuery : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing"; }
@@ -226,38 +248,24 @@ TEST_F(PluginQuery, OpensWithTheHostsTextsAndTheCharacterSelected)
     HostWindow host;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring edit, shown;
-        HWND hFocus = nullptr, hEdit = nullptr;
-        std::pair<DWORD, DWORD> selection;
-        const HostRun run = RunQuery(host.Hwnd(), c.pszChar, c.description.c_str(), L"C:\\nowhere", [&](DialogDriver& d) {
-            edit = d.ItemText(IDC_CHAR);
-            shown = d.ItemText(IDC_DESCRIPTION);
-            hFocus = d.Focus();
-            hEdit = d.Item(IDC_CHAR);
-            selection = d.Selection(IDC_CHAR);
-            test_support::CloseWithEscape(d);
-        });
-        ASSERT_TRUE(RanAndClosed(run));
-        EXPECT_EQ(edit, c.edit);
-        EXPECT_EQ(shown, c.shown);
-        EXPECT_EQ(hFocus, hEdit) << "the edit box has the focus";
-        EXPECT_EQ(selection, std::make_pair(DWORD{0}, static_cast<DWORD>(c.edit.size()))) << "all selected";
+        Opening opening;
+        ASSERT_TRUE(OpenAndRead(host.Hwnd(), c.pszChar, c.description.c_str(), L"C:\\nowhere", &opening));
+        EXPECT_EQ(opening.edit, c.edit);
+        EXPECT_EQ(opening.shown, c.shown);
+        EXPECT_TRUE(opening.bEditFocused);
+        EXPECT_EQ(opening.selection, std::make_pair(DWORD{0}, static_cast<DWORD>(c.edit.size()))) << "all selected";
     }
 }
 
 TEST_F(PluginQuery, InvalidGbkBytesAreReplacedNotCut)
 {
-    std::wstring shown;
     HostWindow host;
-    // A lead byte without its trail byte, then more text.
-    const HostRun run = RunQuery(host.Hwnd(), L"A", "a\x81", L"C:\\nowhere", [&](DialogDriver& d) {
-        shown = d.ItemText(IDC_DESCRIPTION);
-        test_support::CloseWithEscape(d);
-    });
-    ASSERT_TRUE(RanAndClosed(run));
-    ASSERT_EQ(shown.size(), 5u) << ::testing::PrintToString(shown);
-    EXPECT_EQ(shown.substr(0, 4), L"\n  a");
-    EXPECT_NE(shown[4], L'\0');
+    Opening opening;
+    // A lead byte without its trail byte at the end.
+    ASSERT_TRUE(OpenAndRead(host.Hwnd(), L"A", "a\x81", L"C:\\nowhere", &opening));
+    ASSERT_EQ(opening.shown.size(), 5u) << ::testing::PrintToString(opening.shown);
+    EXPECT_EQ(opening.shown.substr(0, 4), L"\n  a");
+    EXPECT_NE(opening.shown[4], L'\0');
 }
 
 TEST_F(PluginQuery, EscapeAndTheCloseBoxEndTheRun)
@@ -404,17 +412,11 @@ TEST_F(PluginQuery, NullArgumentsAreEmptyTexts)
     HostWindow host;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::wstring edit, shown;
-        const HostRun run =
-            RunQuery(c.bHost ? host.Hwnd() : nullptr, c.bChar ? L"\u6C38" : nullptr, c.bDescription ? kGbkYong : nullptr,
-                     c.bBase ? base.Path().c_str() : nullptr, [&](DialogDriver& d) {
-                         edit = d.ItemText(IDC_CHAR);
-                         shown = d.ItemText(IDC_DESCRIPTION);
-                         test_support::CloseWithEscape(d);
-                     });
-        ASSERT_TRUE(RanAndClosed(run));
-        EXPECT_EQ(edit, c.edit);
-        EXPECT_EQ(shown, c.shown);
+        Opening opening;
+        ASSERT_TRUE(OpenAndRead(c.bHost ? host.Hwnd() : nullptr, c.bChar ? L"\u6C38" : nullptr,
+                                c.bDescription ? kGbkYong : nullptr, c.bBase ? base.Path().c_str() : nullptr, &opening));
+        EXPECT_EQ(opening.edit, c.edit);
+        EXPECT_EQ(opening.shown, c.shown);
     }
 }
 
