@@ -143,6 +143,39 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
+// Pixels of the glyph colour of the sample pictures inside a window, read
+// from the screen as a person sees them.
+int GlyphPixelsIn(HWND hWnd)
+{
+    constexpr COLORREF kGlyph = RGB(24, 28, 72);  // tools/sample_library/render_pictures.py
+    RECT rc{};
+    GetWindowRect(hWnd, &rc);
+    const int cx = rc.right - rc.left;
+    const int cy = rc.bottom - rc.top;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), cx, -cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* pBits = nullptr;
+    HBITMAP hCopy = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hScreen = GetDC(nullptr);
+    HDC hMemory = CreateCompatibleDC(hScreen);
+    int count = 0;
+    if (hCopy != nullptr && hMemory != nullptr) {
+        HGDIOBJ hOld = SelectObject(hMemory, hCopy);
+        BitBlt(hMemory, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
+        SelectObject(hMemory, hOld);
+        const auto* pPixels = static_cast<const DWORD*>(pBits);
+        const DWORD glyph = (GetRValue(kGlyph) << 16) | (GetGValue(kGlyph) << 8) | GetBValue(kGlyph);
+        for (int i = 0; i < cx * cy; ++i)
+            count += (pPixels[i] & 0xFFFFFF) == glyph ? 1 : 0;
+    }
+    if (hMemory != nullptr)
+        DeleteDC(hMemory);
+    ReleaseDC(nullptr, hScreen);
+    if (hCopy != nullptr)
+        DeleteObject(hCopy);
+    return count;
+}
+
 // A base folder as the demo lays it out: the plug-in in plugin\, a picture
 // library made by the builder from a few sample pictures, "blank.gif".
 class DemoBase {
@@ -207,16 +240,20 @@ struct LookupCase {
     const wchar_t* shown;       // the dialog's description at opening: through code page 936, indented
     const wchar_t* answered;    // after the lookup: the host's UTF-16 answer, as sent
     const wchar_t* reported;    // what the host's window says the plug-in reported
+    bool firstHasPicture;       // in the sample library (else the dashed "blank.gif")
+    bool secondHasPicture;
 };
 
-// Columns: first, second, shown (start of), answered (start of), reported.
+// Columns: first, second, shown (start of), answered (start of), reported,
+// first and second in the library.
 const LookupCase kLookupCases[] = {
     {L"\u6C38", L"\u5B57", L"\n  \u6C38 U+6C38 CJK UNIFIED IDEOGRAPH-6C38\r\n  \u62FC\u97F3 y\u01D2ng",
-     L"\n\u5B57 U+5B57 CJK UNIFIED IDEOGRAPH-5B57\r\n\u62FC\u97F3 z\u00EC", L"reported \u5B57 U+5B57"},
+     L"\n\u5B57 U+5B57 CJK UNIFIED IDEOGRAPH-5B57\r\n\u62FC\u97F3 z\u00EC", L"reported \u5B57 U+5B57", true, true},
     // Neither is in code page 936: the description given to query shows '?',
     // the answer by message keeps the character.
     {L"\u00E7", L"\u3400", L"\n  ? U+00E7 LATIN SMALL LETTER C WITH CEDILLA",
-     L"\n\u3400 U+3400 CJK UNIFIED IDEOGRAPH-3400\r\n\u62FC\u97F3 qi\u016B", L"reported \u3400 U+3400"},
+     L"\n\u3400 U+3400 CJK UNIFIED IDEOGRAPH-3400\r\n\u62FC\u97F3 qi\u016B", L"reported \u3400 U+3400", false,
+     false},
 };
 
 TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
@@ -233,6 +270,11 @@ TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
             << base.Log();
         const HWND hDescription = GetDlgItem(hDialog, IDC_DESCRIPTION);
         const HWND hEdit = GetDlgItem(hDialog, IDC_CHAR);
+        const HWND hPane = GetDlgItem(hDialog, IDC_PICTURE);
+        int firstGlyph = 0;
+        if (row.firstHasPicture) {
+            EXPECT_TRUE(WaitUntil([&] { return (firstGlyph = GlyphPixelsIn(hPane)) > 0; })) << "first picture";
+        }
         const std::wstring shown = TextOf(hDescription);
         EXPECT_TRUE(StartsWith(shown, row.shown)) << "shown: " << testing::PrintToString(shown);
         EXPECT_EQ(TextOf(hEdit), std::wstring(row.first));
@@ -244,6 +286,12 @@ TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
         EXPECT_TRUE(StartsWith(answered, row.answered)) << "answered: " << testing::PrintToString(answered);
         EXPECT_EQ(answered.find(L"\r\n  "), std::wstring::npos) << "the host's answer is shown unindented";
         EXPECT_EQ(TextOf(hEdit), std::wstring(row.second));
+        if (row.secondHasPicture) {
+            EXPECT_TRUE(WaitUntil([&] {
+                const int glyph = GlyphPixelsIn(hPane);
+                return glyph > 0 && glyph != firstGlyph;
+            })) << "second picture";
+        }
 
         const HWND hHost = FindWindowOf(host, L"lumbek demo host");
         ASSERT_NE(hHost, nullptr);
