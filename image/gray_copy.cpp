@@ -46,20 +46,35 @@ void GrayConversion::ConvertTable(RGBQUAD* pTable, int nEntries) const
     }
 }
 
-void GrayConversion::Convert32(BYTE* pBits, int width, int height) const
+namespace {
+
+// Visits every pixel, row by row. A row ends on the next multiple of four
+// bytes from the start of the buffer, so the filler is never visited.
+template <class Visit>
+void ForEachPixel(BYTE* pBits, int width, int height, int bytesPerPixel, Visit visit)
 {
-    const size_t nPixels = static_cast<size_t>(width) * static_cast<size_t>(height);
-    for (size_t i = 0; i < nPixels; ++i) {
-        BYTE* p = pBits + 4 * i;
-        if (IsExempt(p[2], p[1], p[0]))
-            continue;
-        const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
-        p[0] = g;
-        p[1] = g;
-        p[2] = g;
-        p[3] = 0;
+    size_t pos = 0;
+    for (int row = 0; row < height; ++row) {
+        for (int col = 0; col < width; ++col, pos += bytesPerPixel)
+            visit(pBits + pos);
+        pos = (pos + 3) & ~size_t{3};
     }
 }
+
+// Grays the three bytes blue, green, red unless their colour is exempt;
+// tells whether it did.
+bool GrayBlueGreenRed(const GrayConversion& conversion, BYTE* p)
+{
+    if (conversion.IsExempt(p[2], p[1], p[0]))
+        return false;
+    const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
+    p[0] = g;
+    p[1] = g;
+    p[2] = g;
+    return true;
+}
+
+}  // namespace
 
 void GrayConversion::ConvertRows(BYTE* pBits, int width, int height, int bitsPerPixel) const
 {
@@ -78,44 +93,35 @@ void GrayConversion::ConvertRows(BYTE* pBits, int width, int height, int bitsPer
     }
 }
 
-// Rows are filled up to a multiple of four bytes; the filler is skipped.
+// Blue, green, red, then a fourth byte that a converted pixel clears.
+void GrayConversion::Convert32(BYTE* pBits, int width, int height) const
+{
+    ForEachPixel(pBits, width, height, 4, [this](BYTE* p) {
+        if (GrayBlueGreenRed(*this, p))
+            p[3] = 0;
+    });
+}
+
 void GrayConversion::Convert24(BYTE* pBits, int width, int height) const
 {
-    size_t pos = 0;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col, pos += 3) {
-            BYTE* p = pBits + pos;
-            if (IsExempt(p[2], p[1], p[0]))
-                continue;
-            const auto g = static_cast<BYTE>(GrayOf(p[2], p[1], p[0]));
-            p[0] = g;
-            p[1] = g;
-            p[2] = g;
-        }
-        pos = (pos + 3) & ~size_t{3};
-    }
+    ForEachPixel(pBits, width, height, 3, [this](BYTE* p) { GrayBlueGreenRed(*this, p); });
 }
 
 // 5-5-5 words, bit 15 unused; an odd width leaves a filler word a row.
 void GrayConversion::Convert16(BYTE* pBits, int width, int height) const
 {
-    size_t pos = 0;
-    for (int row = 0; row < height; ++row) {
-        for (int col = 0; col < width; ++col, pos += 2) {
-            BYTE* p = pBits + pos;
-            const unsigned word = p[0] | (p[1] << 8);
-            const unsigned red = (word >> 10) & 0x1F;
-            const unsigned green = (word >> 5) & 0x1F;
-            const unsigned blue = word & 0x1F;
-            if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
-                         static_cast<BYTE>(Widen5(blue))))
-                continue;
-            const unsigned gray = GrayOf(red, green, blue) * 0x421;
-            p[0] = static_cast<BYTE>(gray & 0xFF);
-            p[1] = static_cast<BYTE>(gray >> 8);
-        }
-        pos = (pos + 3) & ~size_t{3};
-    }
+    ForEachPixel(pBits, width, height, 2, [this](BYTE* p) {
+        const unsigned word = p[0] | (p[1] << 8);
+        const unsigned red = (word >> 10) & 0x1F;
+        const unsigned green = (word >> 5) & 0x1F;
+        const unsigned blue = word & 0x1F;
+        if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
+                     static_cast<BYTE>(Widen5(blue))))
+            return;
+        const unsigned gray = GrayOf(red, green, blue) * 0x421;
+        p[0] = static_cast<BYTE>(gray & 0xFF);
+        p[1] = static_cast<BYTE>(gray >> 8);
+    });
 }
 
 namespace {

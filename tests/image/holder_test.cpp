@@ -32,6 +32,12 @@ HICON NewMonochromeIcon(int w = 32, int h = 32)
         w, h, [](int x, int) { return x % 2 == 0; }, [](int, int y) { return y % 2 == 0; });
 }
 
+// A bitmap 4 by 3, or a colour icon 32 by 32.
+HANDLE NewPicture(UINT nKind)
+{
+    return nKind == IMG_ICON ? static_cast<HANDLE>(NewColourIcon()) : NewBitmap();
+}
+
 bool BitmapAlive(HANDLE h)
 {
     return GetObjectType(h) == OBJ_BITMAP;
@@ -153,7 +159,7 @@ TEST(ImageHolder, AttachingNullEmptiesTheHolderAndReleasesAnOwnedPicture)
         SCOPED_TRACE(::testing::Message() << "held 0x" << std::hex << row.nHeldFlags << ", null with 0x"
                                           << row.nNullFlags);
         const UINT nKind = row.nHeldFlags & (IMG_ICON | IMG_BITMAP);
-        const HANDLE hHeld = nKind == IMG_ICON ? static_cast<HANDLE>(NewColourIcon()) : NewBitmap();
+        const HANDLE hHeld = NewPicture(nKind);
         CNivImage image;
         ASSERT_TRUE(image.Attach(hHeld, row.nHeldFlags));
         image.m_clrTransparent = MAGENTA;
@@ -191,7 +197,7 @@ TEST(ImageHolder, AnotherPictureReleasesAnOwnedOneAndStartsFromAutoColour)
                                           << row.nSecondFlags);
         const UINT nFirstKind = row.nFirstFlags & (IMG_ICON | IMG_BITMAP);
         const UINT nSecondKind = row.nSecondFlags & (IMG_ICON | IMG_BITMAP);
-        const HANDLE hFirst = nFirstKind == IMG_ICON ? static_cast<HANDLE>(NewColourIcon()) : NewBitmap();
+        const HANDLE hFirst = NewPicture(nFirstKind);
         const HANDLE hSecond =
             nSecondKind == IMG_ICON ? static_cast<HANDLE>(NewMonochromeIcon(16, 16)) : NewBitmap(37, 20);
         {
@@ -309,7 +315,7 @@ TEST(ImageHolder, DestructionReleasesOnlyOwnedPictures)
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::Message() << "flags 0x" << std::hex << row.nFlags);
         const UINT nKind = row.nFlags & (IMG_ICON | IMG_BITMAP);
-        const HANDLE h = nKind == IMG_ICON ? static_cast<HANDLE>(NewMonochromeIcon()) : NewBitmap();
+        const HANDLE h = NewPicture(nKind);
         {
             CNivImage image;
             ASSERT_TRUE(image.Attach(h, row.nFlags));

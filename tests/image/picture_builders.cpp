@@ -1,6 +1,6 @@
 #include "tests/image/picture_builders.h"
 
-#include <cstdlib>
+#include "tests/support/pixels.h"
 
 namespace image_tests {
 
@@ -19,18 +19,8 @@ void Paint(HDC hDC, int width, int height, const ColourAt& colour)
 TestDib::TestDib(int width, int height, int bitsPerPixel, const std::vector<RGBQUAD>& palette)
     : m_width(width), m_height(height), m_bitsPerPixel(bitsPerPixel)
 {
-    std::vector<BYTE> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
-    auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
-    pInfo->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    pInfo->bmiHeader.biWidth = width;
-    pInfo->bmiHeader.biHeight = -height;
-    pInfo->bmiHeader.biPlanes = 1;
-    pInfo->bmiHeader.biBitCount = static_cast<WORD>(bitsPerPixel);
-    pInfo->bmiHeader.biCompression = BI_RGB;
-    pInfo->bmiHeader.biClrUsed = static_cast<DWORD>(palette.size());
-    for (size_t i = 0; i < palette.size() && i < 256; ++i)
-        pInfo->bmiColors[i] = palette[i];
-    m_hBitmap = CreateDIBSection(nullptr, pInfo, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    m_hBitmap = test_support::CreateTopDownDib(width, height, bitsPerPixel, palette.data(),
+                                               static_cast<int>(palette.size()), &m_pBits);
 }
 
 TestDib::~TestDib()

@@ -6,8 +6,8 @@
 
 namespace test_support {
 
-DibCanvas::DibCanvas(int width, int height, int bitsPerPixel, const RGBQUAD* palette, int paletteSize)
-    : m_width(width), m_bitsPerPixel(bitsPerPixel)
+HBITMAP CreateTopDownDib(int width, int height, int bitsPerPixel, const RGBQUAD* palette, int paletteSize,
+                         void** ppBits)
 {
     std::vector<unsigned char> info(sizeof(BITMAPINFOHEADER) + 256 * sizeof(RGBQUAD));
     auto* pInfo = reinterpret_cast<BITMAPINFO*>(info.data());
@@ -20,7 +20,13 @@ DibCanvas::DibCanvas(int width, int height, int bitsPerPixel, const RGBQUAD* pal
     for (int i = 0; palette != nullptr && i < paletteSize && i < 256; ++i)
         pInfo->bmiColors[i] = palette[i];
     pInfo->bmiHeader.biClrUsed = static_cast<DWORD>(palette != nullptr ? paletteSize : 0);
-    m_hBitmap = CreateDIBSection(nullptr, pInfo, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    return CreateDIBSection(nullptr, pInfo, DIB_RGB_COLORS, ppBits, nullptr, 0);
+}
+
+DibCanvas::DibCanvas(int width, int height, int bitsPerPixel, const RGBQUAD* palette, int paletteSize)
+    : m_width(width), m_bitsPerPixel(bitsPerPixel)
+{
+    m_hBitmap = CreateTopDownDib(width, height, bitsPerPixel, palette, paletteSize, &m_pBits);
     m_hDC = CreateCompatibleDC(nullptr);
     m_hOldBitmap = SelectObject(m_hDC, m_hBitmap);
 }

@@ -10,6 +10,11 @@
 
 namespace test_support {
 
+// A top-down DIB section (so that its bits read like the picture), with
+// paletteSize colour-table entries when palette is given.
+HBITMAP CreateTopDownDib(int width, int height, int bitsPerPixel, const RGBQUAD* palette, int paletteSize,
+                         void** ppBits);
+
 // A memory DC with a DIB section of the given depth selected, deselected and
 // deleted in reverse order at the end. Rows are top-down so that Bits() reads
 // like the picture.
