@@ -15,6 +15,8 @@ struct GrayConversion {
     void ConvertTable(RGBQUAD* pTable, int nEntries) const;
     // 32, 24 or 16 bits per pixel; any other depth is left as it is.
     void ConvertRows(BYTE* pBits, int width, int height, int bitsPerPixel) const;
+
+private:
     void Convert32(BYTE* pBits, int width, int height) const;
     void Convert24(BYTE* pBits, int width, int height) const;
     void Convert16(BYTE* pBits, int width, int height) const;

@@ -26,28 +26,6 @@ unsigned Widen5(unsigned field)
     return (field << 3) | (field >> 2);
 }
 
-}  // namespace
-
-bool GrayConversion::IsExempt(BYTE red, BYTE green, BYTE blue) const
-{
-    return bKeepTransparent && RGB(red, green, blue) == clrTransparent;
-}
-
-void GrayConversion::ConvertTable(RGBQUAD* pTable, int nEntries) const
-{
-    for (int i = 0; i < nEntries; ++i) {
-        RGBQUAD& entry = pTable[i];
-        if (IsExempt(entry.rgbRed, entry.rgbGreen, entry.rgbBlue))
-            continue;
-        const auto g = static_cast<BYTE>(GrayOf(entry.rgbRed, entry.rgbGreen, entry.rgbBlue));
-        entry.rgbBlue = g;
-        entry.rgbGreen = g;
-        entry.rgbRed = g;
-    }
-}
-
-namespace {
-
 // Visits every pixel, row by row. A row ends on the next multiple of four
 // bytes from the start of the buffer, so the filler is never visited.
 template <class Visit>
@@ -75,6 +53,18 @@ bool GrayBlueGreenRed(const GrayConversion& conversion, BYTE* p)
 }
 
 }  // namespace
+
+bool GrayConversion::IsExempt(BYTE red, BYTE green, BYTE blue) const
+{
+    return bKeepTransparent && RGB(red, green, blue) == clrTransparent;
+}
+
+// An entry's bytes are blue, green, red, reserved: laid out as a pixel's.
+void GrayConversion::ConvertTable(RGBQUAD* pTable, int nEntries) const
+{
+    for (int i = 0; i < nEntries; ++i)
+        GrayBlueGreenRed(*this, &pTable[i].rgbBlue);
+}
 
 void GrayConversion::ConvertRows(BYTE* pBits, int width, int height, int bitsPerPixel) const
 {
