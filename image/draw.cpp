@@ -44,7 +44,7 @@ void CNivImage::Draw(CDC* pDC, int x, int y, int cx, int cy, UINT nFlags)
             pDC->SelectClipRgn(&rgnClip);
     }  // the DC keeps a copy of the region
 
-    // Declared so that the destructors release in the required order: the
+    // Declared so that the destructors release in this order: the
     // transparency, stretch, image and background DCs (each restored, which
     // deselects the holder's picture and the gray copy), then the gray copy,
     // then the transparency, stretch, background and icon bitmaps.
