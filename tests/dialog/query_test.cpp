@@ -433,6 +433,20 @@ TEST_F(PluginQuery, MissingTemplateReturnsOneAtOnce)
     EXPECT_TRUE(IsWindowEnabled(host.Hwnd()));
 }
 
+// The harness itself: a script that leaves the dialog open fails the run
+// within the time given, and the dialog is closed so that the program goes on.
+TEST_F(PluginQuery, DialogLeftOpenFailsTheRunWithoutHanging)
+{
+    HostWindow host;
+    const HostRun run = RunHostCall([&] { return Plugin().Query()(host.Hwnd(), L"A", "", L"C:\\nowhere"); },
+                                    [](DialogDriver&) {}, 300);
+    EXPECT_TRUE(run.appeared);
+    EXPECT_FALSE(run.closed);
+    EXPECT_EQ(run.failure, L"the dialog stayed open after the script");
+    EXPECT_EQ(run.result, 1);
+    EXPECT_FALSE(IsWindow(run.hDialog));
+}
+
 // Picture sources that are odd or broken: the dialog opens and closes as usual.
 TEST_F(PluginQuery, OddPictureSourcesDoNotDisturbTheRun)
 {

@@ -41,10 +41,10 @@ BOOL CALLBACK FindShownDialog(HWND hWnd, LPARAM lParam)
     ::GetClassNameW(hWnd, szClass, 16);
     if (std::wstring(szClass) != kDialogClass || !::IsWindowVisible(hWnd))
         return TRUE;
-    // The window belongs to a thread that is inside the modal loop, which
-    // answers WM_GETTEXT; GetWindowTextW of another thread's window sends it.
+    // GetWindowTextW of another thread's window would wait on that thread
+    // without a bound.
     wchar_t szCaption[32] = {};
-    ::GetWindowTextW(hWnd, szCaption, 32);
+    SendBounded(hWnd, WM_GETTEXT, 32, reinterpret_cast<LPARAM>(szCaption));
     if (std::wstring(szCaption) != kDialogCaption)
         return TRUE;
     reinterpret_cast<DialogSearch*>(lParam)->hFound = hWnd;
