@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "tests/support/paths.h"
+#include "tools/demo_host/char_data.h"
 #include "tools/demo_host/plugin_interface.h"
+#include "tools/demo_host/window_driving.h"
 
 namespace {
 
@@ -74,68 +76,6 @@ bool WaitUntil(Condition condition, DWORD timeoutMs = kTimeoutMs)
         Sleep(kPollMs);
     }
     return condition();
-}
-
-// Another process's window text: WM_GETTEXT is marshalled between processes.
-std::wstring TextOf(HWND hWnd)
-{
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hWnd, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 5000, &length))
-        return L"<no answer>";
-    std::vector<wchar_t> buffer(length + 1);
-    DWORD_PTR n = 0;
-    SendMessageTimeoutW(hWnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_NORMAL, 5000,
-                        &n);
-    return std::wstring(buffer.data(), n);
-}
-
-struct WindowSearch {
-    DWORD processId;
-    const wchar_t* caption;
-    HWND hFound;
-};
-
-BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<WindowSearch*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hWnd, &processId);
-    wchar_t caption[64] = L"";
-    InternalGetWindowText(hWnd, caption, 64);
-    if (processId == pSearch->processId && IsWindowVisible(hWnd) && wcscmp(caption, pSearch->caption) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// The visible top-level window of the process with this caption, or null.
-HWND FindWindowOf(const Process& process, const wchar_t* caption)
-{
-    WindowSearch search{process.Id(), caption, nullptr};
-    EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&search));
-    return search.hFound;
-}
-
-void Type(HWND hEdit, const std::wstring& text)
-{
-    for (const wchar_t ch : text)
-        PostMessageW(hEdit, WM_CHAR, ch, 1);
-}
-
-void PressKey(HWND hWnd, UINT vk)
-{
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageW(hWnd, WM_KEYDOWN, vk, scan | 1);
-    PostMessageW(hWnd, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
-}
-
-std::wstring Utf8ToWide(const std::string& bytes)
-{
-    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
-    std::wstring text(static_cast<size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
-    return text;
 }
 
 bool StartsWith(const std::wstring& text, const std::wstring& prefix)
@@ -266,7 +206,7 @@ TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
         ASSERT_TRUE(host.Started());
 
         HWND hDialog = nullptr;
-        ASSERT_TRUE(WaitUntil([&] { return (hDialog = FindWindowOf(host, kDialogCaption)) != nullptr; }))
+        ASSERT_TRUE(WaitUntil([&] { return (hDialog = FindProcessWindow(host.Id(), kDialogCaption)) != nullptr; }))
             << base.Log();
         const HWND hDescription = GetDlgItem(hDialog, IDC_DESCRIPTION);
         const HWND hEdit = GetDlgItem(hDialog, IDC_CHAR);
@@ -275,17 +215,17 @@ TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
         if (row.firstHasPicture) {
             EXPECT_TRUE(WaitUntil([&] { return (firstGlyph = GlyphPixelsIn(hPane)) > 0; })) << "first picture";
         }
-        const std::wstring shown = TextOf(hDescription);
+        const std::wstring shown = WindowText(hDescription);
         EXPECT_TRUE(StartsWith(shown, row.shown)) << "shown: " << testing::PrintToString(shown);
-        EXPECT_EQ(TextOf(hEdit), std::wstring(row.first));
+        EXPECT_EQ(WindowText(hEdit), std::wstring(row.first));
 
-        Type(hEdit, row.second);
+        TypeText(hEdit, row.second);
         PressKey(hEdit, VK_RETURN);
         std::wstring answered;
-        EXPECT_TRUE(WaitUntil([&] { return (answered = TextOf(hDescription)) != shown; }));
+        EXPECT_TRUE(WaitUntil([&] { return (answered = WindowText(hDescription)) != shown; }));
         EXPECT_TRUE(StartsWith(answered, row.answered)) << "answered: " << testing::PrintToString(answered);
         EXPECT_EQ(answered.find(L"\r\n  "), std::wstring::npos) << "the host's answer is shown unindented";
-        EXPECT_EQ(TextOf(hEdit), std::wstring(row.second));
+        EXPECT_EQ(WindowText(hEdit), std::wstring(row.second));
         if (row.secondHasPicture) {
             EXPECT_TRUE(WaitUntil([&] {
                 const int glyph = GlyphPixelsIn(hPane);
@@ -293,14 +233,14 @@ TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)
             })) << "second picture";
         }
 
-        const HWND hHost = FindWindowOf(host, L"lumbek demo host");
+        const HWND hHost = FindProcessWindow(host.Id(), L"lumbek demo host");
         ASSERT_NE(hHost, nullptr);
         const HWND hReport = ReportOf(hHost);
-        EXPECT_NE(TextOf(hReport).find(row.reported), std::wstring::npos) << base.Log();
+        EXPECT_NE(WindowText(hReport).find(row.reported), std::wstring::npos) << base.Log();
 
         PressKey(hEdit, VK_ESCAPE);
         EXPECT_TRUE(WaitUntil([&] { return !IsWindow(hDialog); })) << "Escape closes the dialog";
-        EXPECT_TRUE(WaitUntil([&] { return TextOf(hReport).find(L"query returned 1") != std::wstring::npos; }));
+        EXPECT_TRUE(WaitUntil([&] { return WindowText(hReport).find(L"query returned 1") != std::wstring::npos; }));
         PostMessageW(hHost, WM_CLOSE, 0, 0);
         EXPECT_EQ(host.WaitForExit(), 0u) << base.Log();
     }

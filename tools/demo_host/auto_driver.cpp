@@ -1,8 +1,8 @@
 #include "tools/demo_host/auto_driver.h"
 
-#include <vector>
 
 #include "tools/demo_host/plugin_interface.h"
+#include "tools/demo_host/window_driving.h"
 
 namespace {
 
@@ -11,44 +11,6 @@ constexpr DWORD kStepTimeoutMs = 15000;
 constexpr DWORD kPollMs = 20;
 // Paints reach the X server a little after the window has validated itself.
 constexpr DWORD kSettleMs = 300;
-
-// Messages to windows of the dialog's thread, which may be busy: never wait
-// for ever.
-LRESULT SendWithTimeout(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, bool* pOk = nullptr)
-{
-    DWORD_PTR result = 0;
-    const bool ok = SendMessageTimeoutW(hWnd, message, wParam, lParam, SMTO_NORMAL, kStepTimeoutMs, &result) != 0;
-    if (pOk != nullptr)
-        *pOk = ok;
-    return static_cast<LRESULT>(result);
-}
-
-std::wstring WindowText(HWND hWnd)
-{
-    const LRESULT length = SendWithTimeout(hWnd, WM_GETTEXTLENGTH, 0, 0);
-    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
-    const LRESULT n = SendWithTimeout(hWnd, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    return std::wstring(buffer.data(), static_cast<size_t>(n));
-}
-
-struct DialogSearch {
-    DWORD processId;
-    HWND hFound;
-};
-
-BOOL CALLBACK FindDialog(HWND hWnd, LPARAM lParam)
-{
-    auto* pSearch = reinterpret_cast<DialogSearch*>(lParam);
-    DWORD processId = 0;
-    GetWindowThreadProcessId(hWnd, &processId);
-    wchar_t caption[64] = L"";
-    if (processId == pSearch->processId && IsWindowVisible(hWnd) &&
-        InternalGetWindowText(hWnd, caption, 64) > 0 && wcscmp(caption, kDialogCaption) == 0) {
-        pSearch->hFound = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 BOOL CALLBACK FindInvalidChild(HWND hChild, LPARAM lParam)
 {
@@ -126,7 +88,7 @@ int AutoDriver::Run()
 
         // The whole edit text is selected on opening: typing replaces it.
         ResetEvent(m_host.AnsweredEvent());
-        Type(hEdit, m_lookupText);
+        TypeText(hEdit, m_lookupText);
         PressKey(hEdit, VK_RETURN);
         ok = WaitForSingleObject(m_host.AnsweredEvent(), kStepTimeoutMs) == WAIT_OBJECT_0 ||
              Fail(L"no lookup was reported to the host");
@@ -159,12 +121,10 @@ int AutoDriver::Run()
 
 HWND AutoDriver::WaitForDialog()
 {
-    DialogSearch search{GetCurrentProcessId(), nullptr};
     const HANDLE hReturned = m_host.QueryReturnedEvent();
     for (DWORD waited = 0; waited < kOpenTimeoutMs; waited += kPollMs) {
-        EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.hFound != nullptr)
-            return search.hFound;
+        if (HWND hDialog = FindProcessWindow(GetCurrentProcessId(), kDialogCaption))
+            return hDialog;
         // query returned without showing a dialog.
         if (WaitForSingleObject(hReturned, kPollMs) == WAIT_OBJECT_0)
             return nullptr;
@@ -177,9 +137,8 @@ bool AutoDriver::WaitUntilPainted(HWND hDialog)
     // A sent message is handled only when the dialog's thread is back in its
     // message loop: what was queued before it has been dispatched, and
     // paints come when nothing else is queued.
-    bool ok = false;
-    SendWithTimeout(hDialog, WM_NULL, 0, 0, &ok);
-    if (!ok)
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hDialog, WM_NULL, 0, 0, SMTO_NORMAL, kStepTimeoutMs, &result))
         return false;
     int nClean = 0;
     for (DWORD waited = 0; waited < kStepTimeoutMs; waited += kPollMs) {
@@ -197,17 +156,4 @@ void AutoDriver::LogShown(int nStep, HWND hDialog)
 {
     m_log.Write(L"shown " + std::to_wstring(nStep) + L" char \"" + Escaped(WindowText(GetDlgItem(hDialog, IDC_CHAR))) +
                 L"\" description \"" + Escaped(WindowText(GetDlgItem(hDialog, IDC_DESCRIPTION))) + L"\"");
-}
-
-void AutoDriver::Type(HWND hEdit, const std::wstring& text)
-{
-    for (const wchar_t ch : text)
-        PostMessageW(hEdit, WM_CHAR, ch, 1);
-}
-
-void AutoDriver::PressKey(HWND hEdit, UINT vk)
-{
-    const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC)) << 16;
-    PostMessageW(hEdit, WM_KEYDOWN, vk, scan | 1);
-    PostMessageW(hEdit, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }

@@ -34,8 +34,6 @@ private:
     HWND WaitForDialog();
     bool WaitUntilPainted(HWND hDialog);
     void LogShown(int nStep, HWND hDialog);
-    void Type(HWND hEdit, const std::wstring& text);
-    void PressKey(HWND hEdit, UINT vk);
 
     const HostWindow& m_host;
     ProgressLog& m_log;
