@@ -30,6 +30,24 @@ HGLOBAL CopyToMovableBlock(const void* pData, DWORD nBytes)
     return hBlock;
 }
 
+// The decoder leaves 0xFF in the unused fourth byte of 32-bit pixels. Wine's
+// colour-to-monochrome transfers compare that byte too, so no pixel would
+// ever match the transparent colour; clearing it changes no colour.
+void ClearUnusedPixelBytes(HBITMAP hBitmap)
+{
+    DIBSECTION section{};
+    if (::GetObjectW(hBitmap, sizeof(section), &section) != sizeof(section) || section.dsBm.bmBitsPixel != 32 ||
+        section.dsBm.bmBits == nullptr)
+        return;
+    ::GdiFlush();
+    auto* pRow = static_cast<unsigned char*>(section.dsBm.bmBits);
+    const LONG nHeight = section.dsBm.bmHeight < 0 ? -section.dsBm.bmHeight : section.dsBm.bmHeight;
+    for (LONG y = 0; y < nHeight; ++y, pRow += section.dsBm.bmWidthBytes) {
+        for (LONG x = 0; x < section.dsBm.bmWidth; ++x)
+            pRow[x * 4 + 3] = 0;
+    }
+}
+
 class CFileHandle {
 public:
     explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
@@ -71,6 +89,8 @@ HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes)
         SUCCEEDED(pPicture->get_Handle(&hHandle)) && hHandle != 0) {
         HANDLE hBitmap = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(hHandle));
         hCopy = static_cast<HBITMAP>(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+        if (hCopy != nullptr)
+            ClearUnusedPixelBytes(hCopy);
     }
     pPicture->Release();
     return hCopy;
