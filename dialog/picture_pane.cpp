@@ -9,7 +9,9 @@ constexpr COLORREF kHatchColour = RGB(240, 240, 240);
 // The pane is an etched-frame static that paints only its frame; the dialog
 // paints the inside through the pane's own DC, from outside the control, so
 // the frame ring stays the control's and the picture is composed off-screen
-// and reaches the pane in one copy.
+// and reaches the pane in one copy. The etched frame is two pixels wide, so
+// whenever the pane is due to paint itself it must do so before the inside
+// is painted, or its inner line would land on the picture afterwards.
 void CCompose::OnPaint()
 {
     if (IsIconic()) {
@@ -17,6 +19,7 @@ void CCompose::OnPaint()
         return;
     }
     CDialog::OnPaint();
+    m_stPicture.UpdateWindow();
 
     CBrush hatch(HS_DIAGCROSS, kHatchColour);
     CBitmap offscreenBitmap;

@@ -63,6 +63,11 @@ void CWnd::InvalidateRect(const RECT* pRect, BOOL bErase)
     ::InvalidateRect(m_hWnd, pRect, bErase);
 }
 
+void CWnd::UpdateWindow()
+{
+    ::UpdateWindow(m_hWnd);
+}
+
 BOOL CWnd::IsIconic() const
 {
     return ::IsIconic(m_hWnd);

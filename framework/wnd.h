@@ -24,6 +24,7 @@ public:
     LRESULT SendMessage(UINT nMessage, WPARAM wParam = 0, LPARAM lParam = 0);
     void GetClientRect(RECT* pRect) const;
     void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE);
+    void UpdateWindow();
     BOOL IsIconic() const;
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
     HDC GetDC();
