@@ -1,0 +1,153 @@
+#include "tests/query/pane_snapshot.h"
+
+#include <cstdio>
+
+namespace pane_test {
+namespace {
+
+// The pane's hatch: a new DC's default colours, white gaps.
+constexpr COLORREF kHatchColour = RGB(240, 240, 240);
+
+std::vector<COLORREF> ReadDib32(HDC hSource, int width, int height, const RECT* pFill, HBRUSH hFillBrush)
+{
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* pBits = nullptr;
+    HBITMAP hDib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &pBits, nullptr, 0);
+    HDC hMemory = CreateCompatibleDC(nullptr);
+    HGDIOBJ hOld = SelectObject(hMemory, hDib);
+    if (hSource != nullptr)
+        BitBlt(hMemory, 0, 0, width, height, hSource, 0, 0, SRCCOPY);
+    if (pFill != nullptr)
+        FillRect(hMemory, pFill, hFillBrush);
+    GdiFlush();
+    std::vector<COLORREF> pixels(static_cast<size_t>(width) * height);
+    const auto* pQuads = static_cast<const RGBQUAD*>(pBits);
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = RGB(pQuads[i].rgbRed, pQuads[i].rgbGreen, pQuads[i].rgbBlue);
+    SelectObject(hMemory, hOld);
+    DeleteDC(hMemory);
+    DeleteObject(hDib);
+    return pixels;
+}
+
+}  // namespace
+
+PaneImage ReadPane(HWND hPane)
+{
+    PaneImage image;
+    RECT rc{};
+    if (!GetClientRect(hPane, &rc) || rc.right <= 0 || rc.bottom <= 0)
+        return image;
+    image.width = rc.right;
+    image.height = rc.bottom;
+    HDC hPaneDC = GetDC(hPane);
+    image.pixels = ReadDib32(hPaneDC, image.width, image.height, nullptr, nullptr);
+    ReleaseDC(hPane, hPaneDC);
+    return image;
+}
+
+namespace {
+
+constexpr UINT kReadPaneMessage = WM_APP + 17;
+constexpr wchar_t kReaderClass[] = L"lumbek-test-pane-reader";
+
+}  // namespace
+
+PaneReader::PaneReader()
+{
+    static const ATOM atom = [] {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = &PaneReader::WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = kReaderClass;
+        return RegisterClassW(&wc);
+    }();
+    (void)atom;
+    m_hWnd = CreateWindowExW(0, kReaderClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr),
+                             nullptr);
+}
+
+PaneReader::~PaneReader()
+{
+    if (m_hWnd != nullptr)
+        DestroyWindow(m_hWnd);
+}
+
+PaneImage PaneReader::Read(HWND hPane) const
+{
+    PaneImage image;
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutW(m_hWnd, kReadPaneMessage, reinterpret_cast<WPARAM>(hPane), reinterpret_cast<LPARAM>(&image),
+                        SMTO_NORMAL, 2000, &nResult);
+    return image;
+}
+
+LRESULT CALLBACK PaneReader::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage != kReadPaneMessage)
+        return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    *reinterpret_cast<PaneImage*>(lParam) = ReadPane(reinterpret_cast<HWND>(wParam));
+    return 1;
+}
+
+POINT CentredOrigin(int paneWidth, int paneHeight, const FramedPicture& picture)
+{
+    const int cx = paneWidth - 2;
+    const int cy = paneHeight - 2;
+    return POINT{1 + cx / 2 - picture.width / 2, 1 + cy / 2 - picture.height / 2};
+}
+
+PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture)
+{
+    PaneImage expected = current;
+    const int w = current.width;
+    const int h = current.height;
+    const RECT rcInner = {1, 1, w - 1, h - 1};
+    HBRUSH hHatch = CreateHatchBrush(HS_DIAGCROSS, kHatchColour);
+    const std::vector<COLORREF> hatch = ReadDib32(nullptr, w, h, &rcInner, hHatch);
+    DeleteObject(hHatch);
+    for (int y = 1; y < h - 1; ++y) {
+        for (int x = 1; x < w - 1; ++x)
+            expected.At(x, y) = hatch[static_cast<size_t>(y) * w + x];
+    }
+    if (pPicture == nullptr)
+        return expected;
+    const POINT origin = CentredOrigin(w, h, *pPicture);
+    for (int y = origin.y + pPicture->inset; y < origin.y + pPicture->height - pPicture->inset; ++y) {
+        for (int x = origin.x + pPicture->inset; x < origin.x + pPicture->width - pPicture->inset; ++x) {
+            if (x >= 1 && x < w - 1 && y >= 1 && y < h - 1)
+                expected.At(x, y) = pPicture->inner;
+        }
+    }
+    return expected;
+}
+
+std::wstring Differences(const PaneImage& actual, const PaneImage& expected)
+{
+    if (actual.width != expected.width || actual.height != expected.height)
+        return L"size differs";
+    std::wstring text;
+    int count = 0;
+    for (int y = 0; y < actual.height; ++y) {
+        for (int x = 0; x < actual.width; ++x) {
+            if (actual.At(x, y) == expected.At(x, y))
+                continue;
+            if (++count <= 5) {
+                wchar_t line[80];
+                swprintf(line, 80, L"(%d, %d) is %06lX, expected %06lX; ", x, y,
+                         static_cast<unsigned long>(actual.At(x, y)), static_cast<unsigned long>(expected.At(x, y)));
+                text += line;
+            }
+        }
+    }
+    if (count > 5)
+        text += std::to_wstring(count) + L" pixels differ";
+    return text;
+}
+
+}  // namespace pane_test

@@ -1,0 +1,64 @@
+#pragma once
+// What the picture pane shows, read back from its window DC, and what it
+// should show: the platform's own hatch brush on white with a framed fixture
+// picture centred on it.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace pane_test {
+
+struct PaneImage {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;  // row by row, top-down
+
+    COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    COLORREF& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+// The pane's client area as its window surface holds it now. Read on the
+// thread that owns the pane: under Wine a window DC got by another thread
+// does not show the window's own surface.
+PaneImage ReadPane(HWND hPane);
+
+// Reads the pane on the thread that made the reader (the dialog's thread,
+// which pumps messages inside its modal loop) for a driver thread.
+class PaneReader {
+public:
+    PaneReader();
+    ~PaneReader();
+    PaneReader(const PaneReader&) = delete;
+    PaneReader& operator=(const PaneReader&) = delete;
+
+    PaneImage Read(HWND hPane) const;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
+
+    HWND m_hWnd = nullptr;
+};
+
+// A framed fixture: a frame of the transparent colour around an inner
+// rectangle of one colour, inset pixels from each edge.
+struct FramedPicture {
+    int width;
+    int height;
+    int inset;
+    COLORREF inner;
+};
+
+// The inside (1, 1)..(w - 2, h - 2) as the pane must show it: the hatch, and
+// the picture's inner rectangle centred, cut at the inside's edges. Without a
+// picture, the hatch alone. The outer ring is copied from `current`.
+PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture);
+
+// Where the picture's top-left corner lands in a pane of this size.
+POINT CentredOrigin(int paneWidth, int paneHeight, const FramedPicture& picture);
+
+// Empty when equal, else the first differing pixels.
+std::wstring Differences(const PaneImage& actual, const PaneImage& expected);
+
+}  // namespace pane_test

@@ -1,0 +1,404 @@
+// The picture pane and the query command, end to end: the real plug-in,
+// called by a real host window, typed into, Enter pressed, its pane read
+// back pixel by pixel from the screen.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog/lookup_dialog.h"
+#include "res/resource.h"
+#include "tests/query/pane_snapshot.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+
+namespace {
+
+using pane_test::CentredOrigin;
+using pane_test::Differences;
+using pane_test::ExpectedPane;
+using pane_test::FramedPicture;
+using pane_test::PaneImage;
+using pane_test::PaneReader;
+using test_support::BaseFolder;
+using test_support::DialogDriver;
+using test_support::HostRun;
+using test_support::HostWindow;
+using test_support::PluginModule;
+using test_support::RunHostCall;
+
+// The framed fixtures: a magenta frame (their top-left colour, so
+// transparent) around an inner rectangle.
+const FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
+const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
+
+constexpr wchar_t kYong = L'\u6C38';  // 永, the 40 x 20 picture
+constexpr wchar_t kBig = L'B';        // the 600 x 300 picture
+constexpr wchar_t kNone = L'Z';       // no picture anywhere
+
+const PluginModule& Plugin()
+{
+    static PluginModule plugin;
+    return plugin;
+}
+
+// Reads the pane on this (the dialog's) thread for the driver thread.
+const PaneReader& Reader()
+{
+    static PaneReader reader;
+    return reader;
+}
+
+// A base folder whose picture library holds the two framed pictures; no
+// picture folder files.
+class PaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
+        Reader();  // made on the main thread, which runs the dialog
+        ASSERT_TRUE(test_support::BuildPictureLibrary(
+            m_base.Plugin(L"mirta.dll"), {{kYong, L"framed_40x20"}, {kBig, L"framed_600x300"}}));
+    }
+
+    HostRun Run(HWND hHost, const std::wstring& strChar, const std::function<void(DialogDriver&)>& script)
+    {
+        return RunHostCall([&] { return Plugin().Query()(hHost, strChar.c_str(), "", m_base.Path().c_str()); },
+                           script, 8000);
+    }
+
+    BaseFolder m_base;
+};
+
+// Waits until the pane shows what it must; the differences when it never did.
+std::wstring WaitForPane(DialogDriver& d, const FramedPicture* pPicture)
+{
+    HWND hPane = d.Item(IDC_PICTURE);
+    std::wstring differences = L"pane not read";
+    DialogDriver::WaitUntil([&] {
+        const PaneImage seen = Reader().Read(hPane);
+        differences = seen.pixels.empty() ? L"pane has no pixels" : Differences(seen, ExpectedPane(seen, pPicture));
+        return differences.empty();
+    });
+    return differences;
+}
+
+::testing::AssertionResult Ran(const HostRun& run)
+{
+    if (!run.failure.empty())
+        return ::testing::AssertionFailure() << "run failed: " << ::testing::PrintToString(run.failure);
+    if (!run.appeared || !run.closed || run.result != 1)
+        return ::testing::AssertionFailure() << "appeared " << run.appeared << ", closed " << run.closed
+                                             << ", result " << run.result;
+    return ::testing::AssertionSuccess();
+}
+
+// Replaces the edit box's text as a person would: select all, type.
+void TypeOver(DialogDriver& d, const std::wstring& text)
+{
+    HWND hEdit = d.Item(IDC_CHAR);
+    SendMessageW(hEdit, EM_SETSEL, 0, -1);
+    if (text.empty())
+        PostMessageW(hEdit, WM_CHAR, VK_BACK, 1);
+    else
+        d.Type(text);
+    DialogDriver::WaitUntil([&] { return d.ItemText(IDC_CHAR) == text; });
+}
+
+struct PaneCase {
+    const char* name;
+    wchar_t ch;                     // the character given to query
+    const FramedPicture* pPicture;  // what the pane shows, null: the hatch alone
+};
+
+class PaneShows : public PaneTest, public ::testing::WithParamInterface<PaneCase> {};
+
+TEST_P(PaneShows, HatchWithThePictureCentredAndItsFrameTransparent)
+{
+    const PaneCase& c = GetParam();
+    std::wstring differences;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), std::wstring(1, c.ch), [&](DialogDriver& d) {
+        differences = WaitForPane(d, c.pPicture);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(differences, L"");
+}
+
+// columns: name, character, picture the pane must show
+INSTANTIATE_TEST_SUITE_P(Cases, PaneShows,
+                         ::testing::Values(PaneCase{"picture_smaller_than_pane", kYong, &kFramed40x20},
+                                           PaneCase{"picture_larger_than_pane_is_cut", kBig, &kFramed600x300},
+                                           PaneCase{"no_picture_hatch_alone", kNone, nullptr}),
+                         [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PaneTest, OuterRingIsTheControlsOwnFrame)
+{
+    // The one-pixel ring keeps what the etched frame paints: the same pixels
+    // as the same control shows with no picture drawn inside.
+    PaneImage withPicture, withoutPicture;
+    HostWindow host;
+    auto readRing = [](PaneImage* pImage) {
+        return [pImage](DialogDriver& d) {
+            WaitForPane(d, nullptr);
+            DialogDriver::WaitUntil([&] { return false; }, 300);
+            *pImage = Reader().Read(d.Item(IDC_PICTURE));
+            test_support::CloseWithEscape(d);
+        };
+    };
+    EXPECT_TRUE(Ran(Run(host.Hwnd(), std::wstring(1, kBig), readRing(&withPicture))));
+    EXPECT_TRUE(Ran(Run(nullptr, std::wstring(1, kBig), readRing(&withoutPicture))));
+    ASSERT_FALSE(withPicture.pixels.empty());
+    ASSERT_EQ(withPicture.width, withoutPicture.width);
+    ASSERT_EQ(withPicture.height, withoutPicture.height);
+    const int w = withPicture.width;
+    const int h = withPicture.height;
+    const COLORREF kPictureInner = kFramed600x300.inner;
+    for (int x = 0; x < w; ++x) {
+        for (int y : {0, h - 1}) {
+            EXPECT_EQ(withPicture.At(x, y), withoutPicture.At(x, y)) << "ring at " << x << ", " << y;
+            EXPECT_NE(withPicture.At(x, y), kPictureInner) << "picture on the ring at " << x << ", " << y;
+        }
+    }
+    for (int y = 0; y < h; ++y) {
+        for (int x : {0, w - 1}) {
+            EXPECT_EQ(withPicture.At(x, y), withoutPicture.At(x, y)) << "ring at " << x << ", " << y;
+            EXPECT_NE(withPicture.At(x, y), kPictureInner) << "picture on the ring at " << x << ", " << y;
+        }
+    }
+    // The frame is the control's etched edge, not white or hatch.
+    EXPECT_EQ(withPicture.At(w / 2, 0), GetSysColor(COLOR_BTNSHADOW));
+}
+
+TEST_F(PaneTest, PictureLandsCentredInAPaneOf100By50)
+{
+    std::wstring differences;
+    POINT firstInner{-1, -1};
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), std::wstring(1, kYong), [&](DialogDriver& d) {
+        WaitForPane(d, &kFramed40x20);
+        HWND hPane = d.Item(IDC_PICTURE);
+        SetWindowPos(hPane, nullptr, 0, 0, 100, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RedrawWindow(d.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+        differences = WaitForPane(d, &kFramed40x20);
+        const PaneImage seen = Reader().Read(hPane);
+        for (int y = 0; y < seen.height && firstInner.x < 0; ++y) {
+            for (int x = 0; x < seen.width; ++x) {
+                if (seen.At(x, y) == kFramed40x20.inner) {
+                    firstInner = {x, y};
+                    break;
+                }
+            }
+        }
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(differences, L"");
+    // (1 + 49 - 20, 1 + 24 - 10) = (30, 15); the navy starts 4 pixels inside.
+    EXPECT_EQ(CentredOrigin(100, 50, kFramed40x20).x, 30);
+    EXPECT_EQ(CentredOrigin(100, 50, kFramed40x20).y, 15);
+    EXPECT_EQ(firstInner.x, 34);
+    EXPECT_EQ(firstInner.y, 19);
+}
+
+TEST_F(PaneTest, PictureStaysThroughCoveringAndForeignPaints)
+{
+    // columns of the checks below: what happened to the dialog, and the
+    // differences seen afterwards.
+    std::vector<std::pair<std::wstring, std::wstring>> checks;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), std::wstring(1, kYong), [&](DialogDriver& d) {
+        checks.emplace_back(L"idle after opening", WaitForPane(d, &kFramed40x20));
+
+        // Covered by another always-on-top window, then uncovered.
+        RECT rcDialog{};
+        GetWindowRect(d.Dialog(), &rcDialog);
+        HWND hCover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"Static", L"", WS_POPUP | WS_VISIBLE,
+                                      rcDialog.left, rcDialog.top, rcDialog.right - rcDialog.left,
+                                      rcDialog.bottom - rcDialog.top, nullptr, nullptr, nullptr, nullptr);
+        MSG msg;
+        for (int i = 0; i < 20; ++i) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageW(&msg);
+            Sleep(5);
+        }
+        DestroyWindow(hCover);
+        checks.emplace_back(L"covered and uncovered", WaitForPane(d, &kFramed40x20));
+
+        // Scribbled over, then a paint whose invalid region lies outside the pane.
+        HWND hPane = d.Item(IDC_PICTURE);
+        RECT rcPane{};
+        GetClientRect(hPane, &rcPane);
+        HDC hPaneDC = GetDC(hPane);
+        HBRUSH hGreen = CreateSolidBrush(RGB(0, 255, 0));
+        FillRect(hPaneDC, &rcPane, hGreen);
+        DeleteObject(hGreen);
+        ReleaseDC(hPane, hPaneDC);
+        RECT rcClient{};
+        GetClientRect(d.Dialog(), &rcClient);
+        const RECT rcCorner = {rcClient.right - 3, rcClient.bottom - 3, rcClient.right, rcClient.bottom};
+        InvalidateRect(d.Dialog(), &rcCorner, FALSE);
+        checks.emplace_back(L"paint outside the pane", WaitForPane(d, &kFramed40x20));
+
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    ASSERT_EQ(checks.size(), 3u);
+    for (const auto& [what, differences] : checks)
+        EXPECT_EQ(differences, L"") << ::testing::PrintToString(what);
+}
+
+struct QueryCase {
+    const char* name;
+    const wchar_t* typed;  // the edit box's text before Enter
+    const wchar_t* sent;   // the character the host receives
+    const FramedPicture* pPicture;
+};
+
+class QueryCommand : public PaneTest, public ::testing::WithParamInterface<QueryCase> {};
+
+TEST_P(QueryCommand, LooksUpTheLastCodeUnitAndTellsTheHost)
+{
+    const QueryCase& c = GetParam();
+    struct After {
+        std::wstring editText, paneDifferences;
+        bool focusOnEdit = false, stillOpen = false;
+        DWORD selStart = 1, selEnd = 0;
+    } after;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), L"Q", [&](DialogDriver& d) {
+        TypeOver(d, c.typed);
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return !host.Notifications().empty(); });
+        after.paneDifferences = WaitForPane(d, c.pPicture);
+        after.editText = d.ItemText(IDC_CHAR);
+        after.focusOnEdit = d.Focus() == d.Item(IDC_CHAR);
+        std::tie(after.selStart, after.selEnd) = d.Selection(IDC_CHAR);
+        after.stillOpen = d.IsOpen();
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    const std::vector<test_support::HostNotification> notes = host.Notifications();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].hDialog, run.hDialog);
+    EXPECT_EQ(notes[0].text, std::wstring(c.sent));
+    EXPECT_TRUE(after.stillOpen) << "Enter closed the dialog";
+    EXPECT_EQ(after.editText, std::wstring(c.typed));
+    EXPECT_TRUE(after.focusOnEdit);
+    EXPECT_EQ(after.selStart, after.selEnd) << "a selection is left";
+    EXPECT_EQ(after.paneDifferences, L"");
+}
+
+// columns: name, edit text, character sent to the host, picture shown after.
+// The dialog opens on "Q", which has no picture: the pane starts as hatch.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, QueryCommand,
+    ::testing::Values(QueryCase{"one_character", L"\u6C38", L"\u6C38", &kFramed40x20},
+                      QueryCase{"last_of_several_counts", L"B\u6C38", L"\u6C38", &kFramed40x20},
+                      QueryCase{"last_of_several_whatever_first", L"\u6C38B", L"B", &kFramed600x300},
+                      QueryCase{"trailing_space_is_the_character", L"\u6C38 ", L" ", nullptr},
+                      QueryCase{"surrogate_pair_gives_low_surrogate", L"\U00020000", L"\xDC00", nullptr},
+                      QueryCase{"empty_edit_gives_empty_text", L"", L"", nullptr}),
+    [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PaneTest, CaretPositionDoesNotChooseTheCharacter)
+{
+    std::wstring sent;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), L"Q", [&](DialogDriver& d) {
+        TypeOver(d, L"\u6C38B");
+        SendMessageW(d.Item(IDC_CHAR), EM_SETSEL, 0, 0);  // caret before the first character
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return !host.Notifications().empty(); });
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    ASSERT_EQ(host.Notifications().size(), 1u);
+    EXPECT_EQ(host.Notifications()[0].text, L"B");
+}
+
+TEST_F(PaneTest, HostAnswerShowsUnindentedAndThePictureStays)
+{
+    std::wstring description, paneDifferences;
+    HostWindow host;
+    host.AnswerWith(L"line one\r\nline two");
+    const HostRun run = Run(host.Hwnd(), L"Q", [&](DialogDriver& d) {
+        TypeOver(d, L"\u6C38");
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return !host.AnswerResults().empty(); });
+        paneDifferences = WaitForPane(d, &kFramed40x20);
+        DialogDriver::WaitUntil([&] { return d.ItemText(IDC_DESCRIPTION) == L"\nline one\r\nline two"; });
+        description = d.ItemText(IDC_DESCRIPTION);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(description, L"\nline one\r\nline two");
+    ASSERT_EQ(host.AnswerResults().size(), 1u);
+    EXPECT_EQ(host.AnswerResults()[0], 1);
+    EXPECT_EQ(paneDifferences, L"");
+}
+
+TEST_F(PaneTest, NullAnswerEmptiesTheDescription)
+{
+    std::wstring description = L"unread";
+    HostWindow host;
+    host.AnswerWith(nullptr);
+    const HostRun run = Run(host.Hwnd(), L"Q", [&](DialogDriver& d) {
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return !host.AnswerResults().empty(); });
+        DialogDriver::WaitUntil([&] { return d.ItemText(IDC_DESCRIPTION) == L"\n"; });
+        description = d.ItemText(IDC_DESCRIPTION);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(description, L"\n");
+    ASSERT_EQ(host.AnswerResults().size(), 1u);
+    EXPECT_EQ(host.AnswerResults()[0], 1);
+}
+
+TEST_F(PaneTest, WithoutOwnerNoPictureAndNoNotification)
+{
+    std::wstring before, after;
+    HostWindow bystander;  // a window that must hear nothing
+    const HostRun run = Run(nullptr, std::wstring(1, kYong), [&](DialogDriver& d) {
+        before = WaitForPane(d, nullptr);
+        TypeOver(d, std::wstring(1, kBig));
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return false; }, 300);
+        after = WaitForPane(d, nullptr);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(before, L"");
+    EXPECT_EQ(after, L"");
+    EXPECT_TRUE(bystander.Notifications().empty());
+}
+
+struct CloseCase {
+    const char* name;
+    void (*close)(DialogDriver&);
+};
+
+class Closing : public PaneTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(Closing, EndsTheRunAfterALookup)
+{
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), L"Q", [&](DialogDriver& d) {
+        d.PressKey(VK_RETURN);
+        DialogDriver::WaitUntil([&] { return !host.Notifications().empty(); });
+        GetParam().close(d);
+    });
+    EXPECT_TRUE(Ran(run));
+    EXPECT_EQ(host.Notifications().size(), 1u);
+}
+
+// columns: name, how the person closes the dialog
+INSTANTIATE_TEST_SUITE_P(Cases, Closing,
+                         ::testing::Values(CloseCase{"escape", [](DialogDriver& d) { d.PressKey(VK_ESCAPE); }},
+                                           CloseCase{"close_box", [](DialogDriver& d) { d.PressCloseBox(); }}),
+                         [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
