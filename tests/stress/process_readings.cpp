@@ -25,6 +25,21 @@ long long FreeUserSlots()
     return static_cast<long long>(made.size());
 }
 
+long long FreeMovableSlots()
+{
+    std::vector<HGLOBAL> made;
+    made.reserve(70000);
+    for (;;) {
+        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, 0);
+        if (hBlock == nullptr || made.size() >= 1000000)
+            break;
+        made.push_back(hBlock);
+    }
+    for (HGLOBAL hBlock : made)
+        GlobalFree(hBlock);
+    return static_cast<long long>(made.size());
+}
+
 // Handle values are multiples of 4 from 4 up, reused lowest first; a long
 // run of invalid values means the end of the table's used part.
 long long OpenKernelHandles()
@@ -74,12 +89,13 @@ struct Row {
 
 }  // namespace
 
-Readings TakeReadings()
+Readings TakeReadings(bool bWithUser)
 {
     Readings readings;
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
-    readings.userFreeSlots = FreeUserSlots();
+    readings.userFreeSlots = bWithUser ? FreeUserSlots() : 0;
     readings.kernelHandles = OpenKernelHandles();
+    readings.movableFreeSlots = FreeMovableSlots();
     AddCommittedBytes(&readings);
     readings.heapBusyBytes = static_cast<long long>(test_support::HeapBusyBytes());
     return readings;
@@ -95,6 +111,8 @@ Readings TakeReadings()
          bounds.userObjects},
         {"kernel handles", before.kernelHandles, after.kernelHandles, after.kernelHandles - before.kernelHandles,
          bounds.kernelHandles},
+        {"movable free slots", before.movableFreeSlots, after.movableFreeSlots,
+         before.movableFreeSlots - after.movableFreeSlots, bounds.movableBlocks},
         {"image bytes", before.imageBytes, after.imageBytes, after.imageBytes - before.imageBytes, bounds.imageBytes},
         {"mapped bytes", before.mappedBytes, after.mappedBytes, after.mappedBytes - before.mappedBytes,
          bounds.mappedBytes},
@@ -103,13 +121,13 @@ Readings TakeReadings()
         {"heap busy bytes", before.heapBusyBytes, after.heapBusyBytes, after.heapBusyBytes - before.heapBusyBytes,
          bounds.heapBusyBytes},
     };
-    std::string table = "\n  resource              before        after       growth        bound\n";
+    std::string table = "\n  resource                before        after       growth        bound\n";
     bool ok = true;
     for (const Row& row : rows) {
         const bool rowOk = row.growth <= row.bound;
         ok = ok && rowOk;
         char line[160];
-        std::snprintf(line, sizeof(line), "  %-16s %12lld %12lld %12lld %12lld%s\n", row.name, row.before, row.after,
+        std::snprintf(line, sizeof(line), "  %-18s %12lld %12lld %12lld %12lld%s\n", row.name, row.before, row.after,
                       row.growth, row.bound, rowOk ? "" : "   <-- grew too much");
         table += line;
     }

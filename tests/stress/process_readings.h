@@ -8,11 +8,15 @@
 //                    creation fails, then destroyed again
 //   kernel handles   handle values that GetHandleInformation accepts (open
 //                    files, sections, events, threads...)
+//   movable blocks   free slots of the table of movable global memory
+//                    handles (65,536 under Wine): blocks of GMEM_MOVEABLE are
+//                    allocated until allocation fails, then freed; a lost
+//                    empty block shows nowhere else
 //   image, mapped,   committed bytes of the address space by type
 //   private bytes    (VirtualQuery): loaded modules, mapped views, the rest
 //   heap             bytes in busy blocks of all heaps (HeapWalk)
 //
-// Taking a reading fills the GDI and USER tables for a moment: call it while
+// Taking a reading fills the GDI, USER and movable-handle tables for a moment: call it while
 // no other thread of the process is drawing or creating windows.
 
 #include <windows.h>
@@ -27,24 +31,27 @@ struct Readings {
     long long gdiFreeSlots = 0;
     long long userFreeSlots = 0;
     long long kernelHandles = 0;
+    long long movableFreeSlots = 0;
     long long imageBytes = 0;
     long long mappedBytes = 0;
     long long privateBytes = 0;
     long long heapBusyBytes = 0;
 };
 
-Readings TakeReadings();
+// Without the USER table (its reading takes a few seconds), userFreeSlots is 0.
+Readings TakeReadings(bool bWithUser = true);
 
 // How far each figure may grow between two readings, whatever the count of
 // operations in between. Free slots grow the other way: a leak shrinks them.
 struct Bounds {
-    long long gdiObjects = 4;
-    long long userObjects = 8;
-    long long kernelHandles = 4;
+    long long gdiObjects = 2;
+    long long userObjects = 4;
+    long long kernelHandles = 2;
+    long long movableBlocks = 2;
     long long imageBytes = 0;
-    long long mappedBytes = 64 * 1024;
-    long long privateBytes = 2 * 1024 * 1024;
-    long long heapBusyBytes = 256 * 1024;
+    long long mappedBytes = 0;
+    long long privateBytes = 512 * 1024;
+    long long heapBusyBytes = 16 * 1024;
 };
 
 // Success when nothing grew past its bound; the message is the table of

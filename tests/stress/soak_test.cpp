@@ -10,9 +10,11 @@
 #include <atomic>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "dialog/lookup_dialog.h"
 #include "res/resource.h"
+#include "tests/stress/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
@@ -20,12 +22,14 @@
 
 namespace {
 
+using stress::PaintNow;
+using stress::PaneCentre;
+using stress::Plugin;
 using stress::Readings;
 using test_support::BaseFolder;
 using test_support::DialogDriver;
 using test_support::HostRun;
 using test_support::HostWindow;
-using test_support::PluginModule;
 
 // A long description: the shown text is replaced often, and its memory must
 // come back each time.
@@ -54,14 +58,9 @@ int Queries()
     return stress::CountFromEnvironment(L"LUMBEK_SOAK_QUERIES", 1000);
 }
 
-const PluginModule& Plugin()
-{
-    static PluginModule plugin;
-    return plugin;
-}
-
 // A base folder with every picture source the lookups need; with or without
-// a picture library.
+// a picture library. The library's index is large (2,048 units from U+6C38,
+// whose picture is GIF 100), so that an index copy lost per dialog shows.
 class SoakBase {
 public:
     explicit SoakBase(bool bLibrary)
@@ -69,8 +68,15 @@ public:
         m_ok = base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
                base.AddFolderPicture(L"blank.gif", L"framed_30x12") &&
                CreateDirectoryW(base.Compose(L"\u5922.gif").c_str(), nullptr);
-        if (bLibrary)
-            m_ok = m_ok && test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_600x300"}});
+        if (bLibrary) {
+            std::vector<WORD> index;
+            for (WORD unit = 0x6C38; index.size() < 2048; ++unit)
+                index.push_back(unit);
+            index.push_back(0);
+            const std::wstring library = base.Plugin(L"mirta.dll");
+            m_ok = m_ok && test_support::BuildPictureLibrary(library, {{L'\u6C38', L"framed_600x300"}}) &&
+                   test_support::SetLibraryResource(library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes(index));
+        }
     }
     bool Ok() const { return m_ok; }
 
@@ -79,13 +85,6 @@ public:
 private:
     bool m_ok = false;
 };
-
-// Paints the dialog now: the paint handler runs on the dialog's thread
-// before this returns.
-void PaintNow(const DialogDriver& driver)
-{
-    RedrawWindow(driver.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-}
 
 void PrintFigures(const char* what, int nCount, const ::testing::AssertionResult& table)
 {
@@ -211,19 +210,6 @@ private:
     std::atomic<int> m_nBadAnswers{0};
 };
 
-// The colour at the middle of the picture pane, where every test picture
-// has its inner colour.
-COLORREF PaneCentre(const DialogDriver& driver)
-{
-    HWND hPane = driver.Item(IDC_PICTURE);
-    RECT rc{};
-    GetClientRect(hPane, &rc);
-    HDC hDC = GetDC(hPane);
-    const COLORREF colour = GetPixel(hDC, rc.right / 2, rc.bottom / 2);
-    ReleaseDC(hPane, hDC);
-    return colour;
-}
-
 struct QueryRun {
     int nQueries = 0;
     int nTimedOut = -1;             // the first lookup whose notification did not come
@@ -289,6 +275,12 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(host.Wrong(), 0) << "notifications with another text than the character looked up";
     EXPECT_EQ(host.BadAnswers(), 0) << "answers that did not give 1";
     EXPECT_EQ(host.Received(), 8 + result.nQueries);
+    // The lookups took their paths: the library's and the folder's pictures,
+    // then blank.gif, and nothing new after the folder that cannot be opened.
+    EXPECT_EQ(result.shown[0], RGB(128, 0, 0)) << "library picture";
+    EXPECT_EQ(result.shown[1], RGB(0, 0, 128)) << "folder picture";
+    EXPECT_EQ(result.shown[2], RGB(0, 128, 0)) << "blank.gif";
+    EXPECT_EQ(result.shown[3], RGB(0, 128, 0)) << "nothing loaded: the picture before stays";
     ASSERT_TRUE(result.measured);
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
     PrintFigures("lookups in one dialog", result.nQueries, grown);

@@ -1,0 +1,568 @@
+// Bad input through the real plug-in, as one table: every argument of query,
+// the description, the base directory, the picture library, its index and
+// its GIF resources, the folder's files and characters that no file name
+// can hold. Each row opens a dialog, must show what the row says in the
+// picture pane, close as usual, and leave nothing behind: the table runs
+// twice, the second time with the process's holdings read around every row.
+
+#include <gtest/gtest.h>
+
+#include <ole2.h>
+#include <olectl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "dialog/lookup_dialog.h"
+#include "res/resource.h"
+#include "tests/stress/plugin_runs.h"
+#include "tests/stress/process_readings.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/paths.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/process_memory.h"
+
+namespace {
+
+using test_support::BaseFolder;
+using test_support::DialogDriver;
+using test_support::HostRun;
+using test_support::HostWindow;
+
+// What the middle of the pane shows, told by the inner colour of the picture.
+enum class Shows {
+    Hatch,        // no picture
+    Library,      // the library's GIF 100 or 101: framed_600x300
+    Folder,       // plugin\compose\中.gif: framed_40x20
+    Blank,        // plugin\compose\blank.gif: framed_30x12
+    NoStem,       // plugin\compose\.gif, the file of characters no name can hold: framed_20x10
+    OtherFormat,  // the PNG or BMP picture: framed_24x24
+};
+
+const char* NameOf(Shows shows)
+{
+    static const char* const kNames[] = {"hatch", "library picture", "folder picture", "blank.gif", ".gif",
+                                         "PNG/BMP picture"};
+    return kNames[static_cast<int>(shows)];
+}
+
+bool LooksLike(COLORREF colour, Shows shows)
+{
+    switch (shows) {
+    case Shows::Hatch:
+        return stress::IsHatch(colour);
+    case Shows::Library:
+        return colour == RGB(128, 0, 0);
+    case Shows::Folder:
+        return colour == RGB(0, 0, 128);
+    case Shows::Blank:
+        return colour == RGB(0, 128, 0);
+    case Shows::NoStem:
+        return colour == RGB(0, 128, 128);
+    case Shows::OtherFormat:
+        return colour == RGB(128, 128, 0);
+    }
+    return false;
+}
+
+// The picture sources of a row's base folder. Every one but FolderMode
+// has plugin\mirta.dll in some form; all have the picture folder.
+enum class Source {
+    Library,                 // index U+4E00 U+6C38 (GIF 100, 101), a well-formed library
+    FolderMode,              // no library
+    NotPe,                   // mirta.dll is text
+    PeWithoutResources,      // mirta.dll is a module with no resources at all
+    EmptyIndex,              // "DAT" 5000 of 0 bytes (the dialog tests' library)
+    UnsortedIndex,           // U+6C38 U+4E00 U+0041: the probes never meet U+6C38
+    IndexWithoutTerminator,  // U+4E00 U+6C38, no zero unit
+    OddSizeIndex,            // U+4E00 U+6C38 and one byte more
+    IndexPastResourceIds,    // 65,500 units 1, 2, 3 ...: positions from 65,436 have no resource id
+    EmptyGif,                // GIF 100 and 101 of 0 bytes
+    TruncatedGif,            // GIF 101 cut after 40 bytes
+    RandomGif,               // GIF 101 of random bytes
+    PngGif,                  // GIF 101 holds a PNG picture
+    BmpGif,                  // GIF 101 holds a BMP picture
+    FolderFileIsDirectory,   // folder mode, 中.gif is a folder
+    FolderFileLocked,        // folder mode, 中.gif held open by another handle without sharing
+    FolderFileSharedReader,  // folder mode, 中.gif held open by another reader that shares reading
+    FolderFileEmpty,         // folder mode, 中.gif of 0 bytes
+    FolderFileNoise,         // folder mode, 中.gif of 100 MiB of noise
+};
+
+enum class Base { Given, Null, Empty, Relative, TooLong, TrailingBackslash };
+
+// Lengths of the description control's text: "\n", two spaces, the text.
+constexpr long long kNoText = 3;
+constexpr long long kOneUnit = 4;
+constexpr long long kUnchecked = -1;
+
+// What one row may add to the process's holdings: nothing but the heap's and
+// the address space's own bookkeeping.
+const stress::Bounds kRowBounds = [] {
+    stress::Bounds bounds;
+    bounds.gdiObjects = 0;
+    bounds.kernelHandles = 0;
+    bounds.movableBlocks = 0;
+    bounds.mappedBytes = 0;
+    bounds.heapBusyBytes = 4096;
+    bounds.privateBytes = 256 * 1024;
+    return bounds;
+}();
+
+struct Row {
+    const char* name;
+    Source source;
+    bool bHost;                  // the host window is given
+    const wchar_t* pszChar;      // nullptr: a null pointer
+    const char* pszDescription;  // nullptr: a null pointer
+    Base base;
+    const wchar_t* pszTyped;     // queried from the edit box after opening; nullptr: no query
+    Shows shows;
+    long long nShownLength;      // of the description control's text; -1: not checked
+};
+
+constexpr char kGbkYong[] = "\xD3\xC0";  // 永
+
+std::string Noise(size_t nBytes, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::string bytes(nBytes, '\0');
+    for (size_t i = 0; i < nBytes; i += 4) {
+        const unsigned value = rng();
+        for (size_t k = 0; k < 4 && i + k < nBytes; ++k)
+            bytes[i + k] = static_cast<char>(value >> (8 * k));
+    }
+    return bytes;
+}
+
+std::string OtherFormat(const wchar_t* pszFile)
+{
+    return test_support::ReadFileBytes(test_support::FixturePath(std::wstring(L"formats\\") + pszFile));
+}
+
+// A handle that another program would hold on a picture file.
+class HeldFile {
+public:
+    HeldFile() = default;
+    HeldFile(const std::wstring& path, DWORD nShareMode)
+        : m_hFile(CreateFileW(path.c_str(), GENERIC_READ, nShareMode, nullptr, OPEN_EXISTING, 0, nullptr))
+    {
+    }
+    ~HeldFile()
+    {
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hFile);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+};
+
+bool Replace(const BaseFolder& base, const wchar_t* pszType, WORD nId, const std::string& data)
+{
+    return test_support::SetLibraryResource(base.Plugin(L"mirta.dll"), pszType, nId, data);
+}
+
+bool ReplaceIndex(const BaseFolder& base, const std::vector<WORD>& units, const std::string& extra = "")
+{
+    return Replace(base, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes(units) + extra);
+}
+
+// One base folder of each source, made once for both passes.
+class Sources {
+public:
+    static Sources& Get()
+    {
+        static Sources sources;
+        return sources;
+    }
+
+    const BaseFolder& Of(Source source) { return *m_bases.at(static_cast<size_t>(source)); }
+    // What GIF 101 holds when the row's source replaced it, else empty.
+    const std::string& GifOf(Source source) { return m_gifs[source]; }
+    bool Ok() const { return m_ok; }
+    const std::string& Problem() const { return m_problem; }
+
+private:
+    Sources()
+    {
+        for (int i = 0; i <= static_cast<int>(Source::FolderFileNoise); ++i) {
+            m_bases.push_back(std::make_unique<BaseFolder>());
+            Make(static_cast<Source>(i), *m_bases.back());
+            if (!m_ok) {
+                m_problem = "cannot make the base folder of source " + std::to_string(i);
+                return;
+            }
+        }
+    }
+
+    void Check(bool ok) { m_ok = m_ok && ok; }
+
+    void Make(Source source, const BaseFolder& base)
+    {
+        Check(base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
+              base.AddFolderPicture(L"blank.gif", L"framed_30x12") && base.AddFolderPicture(L".gif", L"framed_20x10"));
+        const std::wstring library = base.Plugin(L"mirta.dll");
+        const bool bLibrary = source != Source::FolderMode && source != Source::NotPe &&
+                              source != Source::PeWithoutResources && source < Source::FolderFileIsDirectory;
+        if (bLibrary) {
+            Check(test_support::BuildPictureLibrary(
+                library, {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
+        }
+        const std::wstring folderFile = base.Compose(L"\u4E2D.gif");
+        switch (source) {
+        case Source::NotPe:
+            Check(test_support::WriteFileBytes(library, "MZ but not a library at all"));
+            break;
+        case Source::PeWithoutResources:
+            Check(CopyFileW((test_support::ProgramFolder() + L"\\lumbek_notemplate.dll").c_str(), library.c_str(),
+                            FALSE) != FALSE);
+            break;
+        case Source::EmptyIndex:
+            Check(CopyFileW((test_support::ProgramFolder() + L"\\empty_index_library.dll").c_str(), library.c_str(),
+                            FALSE) != FALSE);
+            break;
+        case Source::UnsortedIndex:
+            Check(ReplaceIndex(base, {0x6C38, 0x4E00, 0x0041, 0}));
+            break;
+        case Source::IndexWithoutTerminator:
+            Check(ReplaceIndex(base, {0x4E00, 0x6C38}));
+            break;
+        case Source::OddSizeIndex:
+            Check(ReplaceIndex(base, {0x4E00, 0x6C38}, "A"));
+            break;
+        case Source::IndexPastResourceIds: {
+            std::vector<WORD> units;
+            for (unsigned u = 1; u <= 65500; ++u)
+                units.push_back(static_cast<WORD>(u));
+            units.push_back(0);
+            Check(ReplaceIndex(base, units));
+            break;
+        }
+        case Source::EmptyGif:
+            Check(CopyFileW((test_support::ProgramFolder() + L"\\empty_gif_library.dll").c_str(), library.c_str(),
+                            FALSE) != FALSE);
+            break;
+        case Source::TruncatedGif:
+            Check(SetGif(base, source, test_support::FixtureGif(L"framed_600x300").substr(0, 40)));
+            break;
+        case Source::RandomGif:
+            Check(SetGif(base, source, Noise(4096, 101)));
+            break;
+        case Source::PngGif:
+        case Source::BmpGif: {
+            const std::string picture = OtherFormat(source == Source::PngGif ? L"framed_24x24.png" : L"framed_24x24.bmp");
+            Check(!picture.empty() && SetGif(base, source, picture));
+            break;
+        }
+        case Source::FolderFileIsDirectory:
+            Check(DeleteFileW(folderFile.c_str()) && CreateDirectoryW(folderFile.c_str(), nullptr));
+            break;
+        case Source::FolderFileEmpty:
+            Check(test_support::WriteFileBytes(folderFile, ""));
+            break;
+        case Source::FolderFileNoise:
+            Check(test_support::WriteFileBytes(folderFile, Noise(100 << 20, 100)));
+            break;
+        default:
+            break;
+        }
+    }
+
+    bool SetGif(const BaseFolder& base, Source source, const std::string& data)
+    {
+        m_gifs[source] = data;
+        return Replace(base, L"GIF", 101, data);
+    }
+
+    std::vector<std::unique_ptr<BaseFolder>> m_bases;
+    std::map<Source, std::string> m_gifs;
+    bool m_ok = true;
+    std::string m_problem;
+};
+
+// The base directory argument of a row, and the current directory it needs.
+class BaseArgument {
+public:
+    BaseArgument(Base base, const BaseFolder& folder)
+    {
+        const std::wstring path = folder.Path();
+        switch (base) {
+        case Base::Given:
+            m_text = path;
+            break;
+        case Base::Null:
+            m_bNull = true;
+            break;
+        case Base::Empty:
+            break;
+        case Base::Relative: {
+            // Relative to the current directory, which the folder's parent becomes.
+            const size_t slash = path.find_last_of(L'\\');
+            wchar_t szCurrent[MAX_PATH];
+            GetCurrentDirectoryW(MAX_PATH, szCurrent);
+            m_restore = szCurrent;
+            SetCurrentDirectoryW(path.substr(0, slash).c_str());
+            m_text = path.substr(slash + 1);
+            break;
+        }
+        case Base::TooLong:
+            m_text = path + L"\\" + std::wstring(300, L'x');
+            break;
+        case Base::TrailingBackslash:
+            m_text = path + L"\\";
+            break;
+        }
+    }
+    ~BaseArgument()
+    {
+        if (!m_restore.empty())
+            SetCurrentDirectoryW(m_restore.c_str());
+    }
+    BaseArgument(const BaseArgument&) = delete;
+    BaseArgument& operator=(const BaseArgument&) = delete;
+
+    const wchar_t* Get() const { return m_bNull ? nullptr : m_text.c_str(); }
+
+private:
+    std::wstring m_text;
+    bool m_bNull = false;
+    std::wstring m_restore;
+};
+
+// Heap bytes that the system's picture loader itself loses on one decode of
+// these bytes, measured by decoding them bare. Wine 8 keeps the raster
+// buffer of a GIF it fails to decode: 205,092 bytes for a 600x300 screen.
+long long LoaderLoss(const std::string& bytes)
+{
+    if (bytes.empty())
+        return 0;
+    auto decode = [&] {
+        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+        std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
+        GlobalUnlock(hBlock);
+        IStream* pStream = nullptr;
+        if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &pStream))) {
+            GlobalFree(hBlock);
+            return;
+        }
+        IPicture* pPicture = nullptr;
+        OleLoadPicture(pStream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                       reinterpret_cast<void**>(&pPicture));
+        if (pPicture != nullptr)
+            pPicture->Release();
+        pStream->Release();
+    };
+    constexpr int kDecodes = 4;
+    decode();
+    const auto before = static_cast<long long>(test_support::HeapBusyBytes());
+    for (int i = 0; i < kDecodes; ++i)
+        decode();
+    return (static_cast<long long>(test_support::HeapBusyBytes()) - before) / kDecodes;
+}
+
+struct Seen {
+    bool ok = false;
+    std::string failure;
+    COLORREF colour = CLR_INVALID;
+    long long nShownLength = -1;
+};
+
+// Opens the dialog as the row says, queries the typed text if any, and
+// reads the pane and the description.
+Seen RunRow(const Row& row, HostWindow& host)
+{
+    const BaseFolder& folder = Sources::Get().Of(row.source);
+    std::optional<HeldFile> held;
+    if (row.source == Source::FolderFileLocked || row.source == Source::FolderFileSharedReader)
+        held.emplace(folder.Compose(L"\u4E2D.gif"), row.source == Source::FolderFileLocked ? 0 : FILE_SHARE_READ);
+    const BaseArgument base(row.base, folder);
+    HWND hHost = row.bHost ? host.Hwnd() : nullptr;
+    Seen seen;
+    const size_t nNotified = host.Notifications().size();
+    bool bQueried = true;
+    const HostRun run = test_support::RunHostCall(
+        [&] { return stress::Plugin().Query()(hHost, row.pszChar, row.pszDescription, base.Get()); },
+        [&](DialogDriver& driver) {
+            if (row.pszTyped != nullptr) {
+                SendMessageTimeoutW(driver.Item(IDC_CHAR), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.pszTyped),
+                                    SMTO_NORMAL, 2000, nullptr);
+                driver.PressKey(VK_RETURN);
+                bQueried = DialogDriver::WaitUntil([&] { return host.Notifications().size() > nNotified; });
+            }
+            stress::PaintNow(driver);
+            seen.colour = stress::PaneCentre(driver);
+            seen.nShownLength = static_cast<long long>(driver.ItemText(IDC_DESCRIPTION).size());
+            test_support::CloseWithEscape(driver);
+        });
+    if (!run.failure.empty() || !run.appeared || !run.closed || run.result != 1) {
+        seen.failure = "run: appeared " + std::to_string(run.appeared) + ", closed " + std::to_string(run.closed) +
+                       ", result " + std::to_string(run.result) + ", " + ::testing::PrintToString(run.failure);
+    } else if (!bQueried) {
+        seen.failure = "the query of the typed text sent no notification";
+    } else {
+        seen.ok = true;
+    }
+    return seen;
+}
+
+::testing::AssertionResult ShowsWhatTheRowSays(const Row& row, const Seen& seen)
+{
+    if (!seen.ok)
+        return ::testing::AssertionFailure() << row.name << ": " << seen.failure;
+    if (!LooksLike(seen.colour, row.shows)) {
+        char colour[16];
+        std::snprintf(colour, sizeof(colour), "%06lX", static_cast<unsigned long>(seen.colour));
+        return ::testing::AssertionFailure() << row.name << ": the pane shows " << colour << ", not the "
+                                             << NameOf(row.shows);
+    }
+    if (row.nShownLength >= 0 && seen.nShownLength != row.nShownLength)
+        return ::testing::AssertionFailure() << row.name << ": description of " << seen.nShownLength
+                                             << " units shown, not " << row.nShownLength;
+    return ::testing::AssertionSuccess();
+}
+
+TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
+{
+    ASSERT_NE(stress::Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
+    ASSERT_TRUE(Sources::Get().Ok()) << Sources::Get().Problem();
+    ASSERT_EQ(GetFileAttributesW(L"\\plugin"), INVALID_FILE_ATTRIBUTES)
+        << "a \\plugin folder on the current drive would give the null and empty base directories a library";
+
+    // 1 MiB of 永, converted whole: "\n", two spaces, 524,288 units.
+    static const std::string kLongDescription = [] {
+        std::string bytes;
+        for (int i = 0; i < (1 << 19); ++i)
+            bytes += kGbkYong;
+        return bytes;
+    }();
+    // A lead byte before a space, bytes no lead byte starts, a lone lead byte at the end.
+    static const char kInvalidDescription[] = "\x81 \xFF\xFE\x80\xA0" "abc\x81";
+
+    // columns: name, picture source, host given, character, description, base directory,
+    //          edit text queried after opening, what the pane shows, description length
+    const Row rows[] = {
+        {"null_host", Source::Library, false, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"null_char", Source::Library, true, nullptr, kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"null_description", Source::Library, true, L"\u6C38", nullptr, Base::Given, nullptr, Shows::Library, kNoText},
+        {"null_base", Source::Library, true, L"\u6C38", kGbkYong, Base::Null, nullptr, Shows::Hatch, kOneUnit},
+        {"all_null", Source::Library, false, nullptr, nullptr, Base::Null, nullptr, Shows::Hatch, kNoText},
+        {"description_of_1_MiB", Source::Library, true, L"\u6C38", kLongDescription.c_str(), Base::Given, nullptr,
+         Shows::Library, kNoText + (1 << 19)},
+        {"description_invalid_gbk", Source::Library, true, L"\u6C38", kInvalidDescription, Base::Given, nullptr,
+         Shows::Library, kUnchecked},
+        {"base_empty", Source::Library, true, L"\u6C38", kGbkYong, Base::Empty, nullptr, Shows::Hatch, kOneUnit},
+        {"base_relative", Source::Library, true, L"\u6C38", kGbkYong, Base::Relative, nullptr, Shows::Library, kOneUnit},
+        {"base_longer_than_max_path", Source::Library, true, L"\u6C38", kGbkYong, Base::TooLong, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"base_trailing_backslash", Source::Library, true, L"\u6C38", kGbkYong, Base::TrailingBackslash, nullptr,
+         Shows::Library, kOneUnit},
+        {"library_not_a_pe_file", Source::NotPe, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Blank, kOneUnit},
+        {"library_pe_without_resources", Source::PeWithoutResources, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_empty", Source::EmptyIndex, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Blank, kOneUnit},
+        {"index_unsorted_missed", Source::UnsortedIndex, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_unsorted_met", Source::UnsortedIndex, true, L"\u4E00", kGbkYong, Base::Given, nullptr,
+         Shows::Library, kOneUnit},
+        {"index_without_terminator", Source::IndexWithoutTerminator, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Library, kOneUnit},
+        {"index_of_odd_size", Source::OddSizeIndex, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Library, kOneUnit},
+        {"index_past_ids_early_position", Source::IndexPastResourceIds, true, L"\x0002", kGbkYong, Base::Given,
+         nullptr, Shows::Library, kOneUnit},
+        // Unit 65,437 stands at position 65,436: 100 + 65,436 is no resource id.
+        {"index_past_ids_late_position", Source::IndexPastResourceIds, true, L"\xFF9D", kGbkYong, Base::Given,
+         nullptr, Shows::Blank, kOneUnit},
+        {"gif_empty", Source::EmptyGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"gif_truncated", Source::TruncatedGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"gif_random_bytes", Source::RandomGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        // The system's picture loader decodes PNG and BMP data as well (Wine 8).
+        {"gif_holds_png", Source::PngGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
+        {"gif_holds_bmp", Source::BmpGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
+        {"folder_file_is_a_directory", Source::FolderFileIsDirectory, true, L"\u4E2D", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
+        {"folder_file_locked", Source::FolderFileLocked, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"folder_file_shared_with_a_reader", Source::FolderFileSharedReader, true, L"\u4E2D", kGbkYong, Base::Given,
+         nullptr, Shows::Folder, kOneUnit},
+        {"folder_file_empty", Source::FolderFileEmpty, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"folder_file_of_100_MiB_noise", Source::FolderFileNoise, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"char_high_surrogate", Source::FolderMode, true, L"\U00020000", kGbkYong, Base::Given, nullptr,
+         Shows::NoStem, kOneUnit},
+        {"char_low_surrogate_queried", Source::FolderMode, true, L"\u4E2D", kGbkYong, Base::Given, L"\U00020000",
+         Shows::NoStem, kOneUnit},
+        {"char_u0000_from_empty_edit", Source::FolderMode, true, L"\u4E2D", kGbkYong, Base::Given, L"",
+         Shows::NoStem, kOneUnit},
+        {"char_control", Source::FolderMode, true, L"\x0001", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_backslash", Source::FolderMode, true, L"\\", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_slash", Source::FolderMode, true, L"/", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_colon", Source::FolderMode, true, L":", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_star", Source::FolderMode, true, L"*", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_question_mark", Source::FolderMode, true, L"?", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_quote", Source::FolderMode, true, L"\"", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_less_than", Source::FolderMode, true, L"<", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_greater_than", Source::FolderMode, true, L">", kGbkYong, Base::Given, nullptr, Shows::NoStem, kOneUnit},
+        {"char_bar_queried", Source::FolderMode, true, L"\u4E2D", kGbkYong, Base::Given, L"a|", Shows::NoStem, kOneUnit},
+    };
+
+    HostWindow host;
+    // First pass: the behaviour, and the platform's one-time costs (codecs,
+    // fonts, classes) paid.
+    for (const Row& row : rows)
+        EXPECT_TRUE(ShowsWhatTheRowSays(row, RunRow(row, host)));
+
+    // Second pass: the same, with readings around each row and the whole.
+    // A row may lose what the picture loader itself loses on its bytes, and
+    // nothing more.
+    // Measured before the pass, since measuring loses it too.
+    std::map<Source, long long> loaderLoss;
+    long long nLoaderLosses = 0;
+    for (const Row& row : rows) {
+        if (loaderLoss.count(row.source) == 0)
+            loaderLoss[row.source] = LoaderLoss(Sources::Get().GifOf(row.source));
+        nLoaderLosses += loaderLoss[row.source];
+    }
+    std::string figures;
+    figures.reserve(8192);
+    const stress::Readings first = stress::TakeReadings();
+    for (const Row& row : rows) {
+        const long long nLoaderLoss = loaderLoss[row.source];
+        stress::Bounds rowBounds = kRowBounds;
+        rowBounds.heapBusyBytes += nLoaderLoss;
+        rowBounds.privateBytes += nLoaderLoss;
+        const stress::Readings before = stress::TakeReadings(false);
+        const Seen seen = RunRow(row, host);
+        const stress::Readings after = stress::TakeReadings(false);
+        EXPECT_TRUE(ShowsWhatTheRowSays(row, seen));
+        EXPECT_TRUE(stress::GrewWithinBounds(before, after, rowBounds)) << row.name;
+        char line[240];
+        std::snprintf(line, sizeof(line), "  %-34s GDI %+lld, handles %+lld, movable %+lld, heap %+lld (loader's own loss %lld), private %+lld\n",
+                      row.name, before.gdiFreeSlots - after.gdiFreeSlots, after.kernelHandles - before.kernelHandles,
+                      before.movableFreeSlots - after.movableFreeSlots,
+                      after.heapBusyBytes - before.heapBusyBytes, nLoaderLoss, after.privateBytes - before.privateBytes);
+        figures += line;
+    }
+    const stress::Readings last = stress::TakeReadings();
+    stress::Bounds passBounds;
+    passBounds.heapBusyBytes += nLoaderLosses;
+    passBounds.privateBytes += nLoaderLosses;
+    const ::testing::AssertionResult grown = stress::GrewWithinBounds(first, last, passBounds);
+    std::printf("[ figures  ] each row of the second pass:\n%s[ figures  ] the whole second pass:%s\n",
+                figures.c_str(), grown.message());
+    EXPECT_TRUE(grown);
+    EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+}
+
+}  // namespace
