@@ -91,4 +91,19 @@ std::vector<double> Run(const Comparison& comparison, const Options& options)
     return medians;
 }
 
+void PrintSamples(const std::string& title, const std::vector<std::pair<std::string, std::vector<double>>>& rows)
+{
+    std::printf("%s\n", title.c_str());
+    for (const auto& [label, samples] : rows) {
+        std::vector<double> sorted = samples;
+        std::sort(sorted.begin(), sorted.end());
+        const double q1 = sorted.empty() ? 0 : sorted[sorted.size() / 4];
+        const double q3 = sorted.empty() ? 0 : sorted[sorted.size() * 3 / 4];
+        std::printf("  %-44s %s   (quartiles %s, %s; %zu samples)\n", label.c_str(), FormatTime(Median(samples)).c_str(),
+                    FormatTime(q1).c_str(), FormatTime(q3).c_str(), samples.size());
+    }
+    std::printf("\n");
+    std::fflush(stdout);
+}
+
 }  // namespace bench

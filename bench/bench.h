@@ -33,6 +33,10 @@ struct Options {
 // Runs and prints one comparison; returns the medians in seconds per operation.
 std::vector<double> Run(const Comparison& comparison, const Options& options);
 
+// Prints timings taken one by one elsewhere (each row: a label and its
+// samples in seconds): median, first and third quartile.
+void PrintSamples(const std::string& title, const std::vector<std::pair<std::string, std::vector<double>>>& rows);
+
 // A value the optimiser must assume is used.
 void Consume(long long value);
 

@@ -2,7 +2,7 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load draw (default: all)
+//   SECTION: search load draw dialog (default: all)
 
 #include <windows.h>
 
@@ -24,6 +24,7 @@ const Section kSections[] = {
     {"search", bench::IndexSearchBench},
     {"load", bench::PictureLoadingBench},
     {"draw", bench::DrawingBench},
+    {"dialog", bench::DialogBench},
 };
 
 int Usage()

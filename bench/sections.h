@@ -8,5 +8,6 @@ namespace bench {
 void IndexSearchBench(const Options& options);
 void PictureLoadingBench(const Options& options);
 void DrawingBench(const Options& options);
+void DialogBench(const Options& options);
 
 }  // namespace bench
