@@ -14,17 +14,28 @@ namespace {
 
 constexpr size_t kLastPositionWithId = 0xFFFF - GIF_ID_BASE;
 
-// A movable block holding a copy of nBytes from pData, or null.
-HGLOBAL CopyToMovableBlock(const void* pData, DWORD nBytes)
+// A movable block of nBytes, locked at *ppBlock; null, with nothing left
+// allocated, when it cannot be had.
+HGLOBAL AllocateLockedBlock(DWORD nBytes, void** ppBlock)
 {
     HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
     if (hBlock == nullptr)
         return nullptr;
-    void* pBlock = ::GlobalLock(hBlock);
-    if (pBlock == nullptr) {
+    *ppBlock = ::GlobalLock(hBlock);
+    if (*ppBlock == nullptr) {
         ::GlobalFree(hBlock);
         return nullptr;
     }
+    return hBlock;
+}
+
+// A movable block holding a copy of nBytes from pData, or null.
+HGLOBAL CopyToMovableBlock(const void* pData, DWORD nBytes)
+{
+    void* pBlock = nullptr;
+    HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
+    if (hBlock == nullptr)
+        return nullptr;
     std::memcpy(pBlock, pData, nBytes);
     ::GlobalUnlock(hBlock);
     return hBlock;
@@ -126,14 +137,10 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
     const DWORD nBytes = ::GetFileSize(file.Get(), nullptr);
     if (nBytes == INVALID_FILE_SIZE)
         return nullptr;
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    void* pBlock = nullptr;
+    HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
     if (hBlock == nullptr)
         return nullptr;
-    void* pBlock = ::GlobalLock(hBlock);
-    if (pBlock == nullptr) {
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
     DWORD nRead = 0;
     const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
     ::GlobalUnlock(hBlock);
