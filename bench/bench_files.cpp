@@ -5,38 +5,17 @@
 #include <memory>
 
 #include "dialog/lookup_dialog.h"
+#include "dialog/picture_loading.h"
+#include "tests/support/paths.h"
 #include "tools/picture_library/library_builder.h"
 
 namespace bench {
 
 namespace {
 
-void RemoveTree(const std::wstring& path)
-{
-    WIN32_FIND_DATAW found{};
-    HANDLE hFind = FindFirstFileW((path + L"\\*").c_str(), &found);
-    if (hFind != INVALID_HANDLE_VALUE) {
-        do {
-            const std::wstring name = found.cFileName;
-            if (name == L"." || name == L"..")
-                continue;
-            const std::wstring child = path + L"\\" + name;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-                RemoveTree(child);
-            else
-                DeleteFileW(child.c_str());
-        } while (FindNextFileW(hFind, &found));
-        FindClose(hFind);
-    }
-    RemoveDirectoryW(path.c_str());
-}
-
+// The library's base folder lives as long as the program.
 struct ScratchLibrary : BenchLibrary {
-    ~ScratchLibrary()
-    {
-        if (!basePath.empty())
-            RemoveTree(basePath);
-    }
+    test_support::ScratchFolder scratch;
 };
 
 void Build(const Options& options, ScratchLibrary* pLibrary)
@@ -47,13 +26,8 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
         pLibrary->problem = outcome.message;
         return;
     }
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    pLibrary->basePath = std::wstring(temp) + L"lumbek-bench-" + std::to_wstring(GetCurrentProcessId());
-    RemoveTree(pLibrary->basePath);
-    CreateDirectoryW(pLibrary->basePath.c_str(), nullptr);
-    CreateDirectoryW((pLibrary->basePath + L"\\plugin").c_str(), nullptr);
-    CreateDirectoryW((pLibrary->basePath + L"\\plugin\\compose").c_str(), nullptr);
+    pLibrary->basePath = pLibrary->scratch.Path();
+    pLibrary->scratch.MakeFolder(L"plugin\\compose");
     pLibrary->libraryPath = pLibrary->basePath + L"\\plugin\\mirta.dll";
 
     std::printf("(building a library of %zu pictures)\n\n", pictures.size());
@@ -61,7 +35,7 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
     std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
         return static_cast<WORD>(a.ch) < static_cast<WORD>(b.ch);
     });
-    outcome = picture_library::WriteLibrary(ProgramFolder() + L"\\picture_library_template.dll",
+    outcome = picture_library::WriteLibrary(test_support::ProgramFolder() + L"\\picture_library_template.dll",
                                             pLibrary->libraryPath, std::move(pictures));
     if (!outcome.ok) {
         pLibrary->problem = outcome.message;
@@ -75,14 +49,6 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
 }
 
 }  // namespace
-
-std::wstring ProgramFolder()
-{
-    std::vector<wchar_t> buffer(32768);
-    const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-    std::wstring path(buffer.data(), n);
-    return path.substr(0, path.find_last_of(L"\\/"));
-}
 
 const BenchLibrary& GetBenchLibrary(const Options& options)
 {
@@ -127,6 +93,46 @@ void CloseLibraryLikeTheDialog(CCompose* pDialog)
     pDialog->m_hCharIndex = nullptr;
     pDialog->m_nCharIndexUnits = 0;
     pDialog->m_hPictureLib = nullptr;
+}
+
+HGLOBAL MovableCopy(const std::vector<unsigned char>& bytes)
+{
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    void* pBlock = hBlock != nullptr ? GlobalLock(hBlock) : nullptr;
+    if (pBlock == nullptr) {
+        if (hBlock != nullptr)
+            GlobalFree(hBlock);
+        return nullptr;
+    }
+    std::memcpy(pBlock, bytes.data(), bytes.size());
+    GlobalUnlock(hBlock);
+    return hBlock;
+}
+
+HBITMAP DecodeGif(const std::vector<unsigned char>& gif)
+{
+    HGLOBAL hBlock = MovableCopy(gif);
+    return hBlock != nullptr ? DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size())) : nullptr;
+}
+
+Surface::Surface(HBITMAP hBitmap) : m_hBitmap(hBitmap)
+{
+    m_hDC = CreateCompatibleDC(nullptr);
+    m_hOld = SelectObject(m_hDC, m_hBitmap);
+}
+
+Surface::~Surface()
+{
+    SelectObject(m_hDC, m_hOld);
+    DeleteDC(m_hDC);
+    DeleteObject(m_hBitmap);
+}
+
+SIZE Surface::Size() const
+{
+    BITMAP bm{};
+    GetObjectW(m_hBitmap, sizeof(bm), &bm);
+    return {bm.bmWidth, bm.bmHeight};
 }
 
 }  // namespace bench

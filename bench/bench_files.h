@@ -30,6 +30,31 @@ const BenchLibrary& GetBenchLibrary(const Options& options);
 void OpenLibraryLikeTheDialog(const BenchLibrary& library, CCompose* pDialog);
 void CloseLibraryLikeTheDialog(CCompose* pDialog);
 
-std::wstring ProgramFolder();
+// A movable block holding a copy of the bytes, as the picture loading hands
+// its data to a stream.
+HGLOBAL MovableCopy(const std::vector<unsigned char>& bytes);
+
+// A GIF decoded as LoadCharPicture decodes it: a 32-bit DIB section that the
+// caller owns.
+HBITMAP DecodeGif(const std::vector<unsigned char>& gif);
+
+// A memory DC with a bitmap of its own selected; the bitmap is deselected,
+// the DC deleted, then the bitmap.
+class Surface {
+public:
+    explicit Surface(HBITMAP hBitmap);
+    ~Surface();
+    Surface(const Surface&) = delete;
+    Surface& operator=(const Surface&) = delete;
+
+    HDC Dc() const { return m_hDC; }
+    HBITMAP Bitmap() const { return m_hBitmap; }
+    SIZE Size() const;
+
+private:
+    HBITMAP m_hBitmap;
+    HDC m_hDC = nullptr;
+    HGDIOBJ m_hOld = nullptr;
+};
 
 }  // namespace bench

@@ -5,10 +5,8 @@
 #include "bench/sections.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "bench/bench_files.h"
-#include "dialog/picture_loading.h"
 #include "res/resource.h"
 #include "tests/support/host_harness.h"
 
@@ -26,38 +24,17 @@ struct Marker {
     COLORREF colour = CLR_INVALID;
 };
 
+// A decoded picture read pixel by pixel.
 class DecodedPicture {
 public:
-    explicit DecodedPicture(const std::vector<unsigned char>& gif)
-    {
-        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, gif.size());
-        std::memcpy(GlobalLock(hBlock), gif.data(), gif.size());
-        GlobalUnlock(hBlock);
-        m_hBitmap = DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size()));
-        m_hDC = CreateCompatibleDC(nullptr);
-        m_hOld = SelectObject(m_hDC, m_hBitmap);
-        BITMAP bm{};
-        GetObjectW(m_hBitmap, sizeof(bm), &bm);
-        m_size = {bm.bmWidth, bm.bmHeight};
-    }
-    ~DecodedPicture()
-    {
-        SelectObject(m_hDC, m_hOld);
-        DeleteDC(m_hDC);
-        DeleteObject(m_hBitmap);
-    }
-    DecodedPicture(const DecodedPicture&) = delete;
-    DecodedPicture& operator=(const DecodedPicture&) = delete;
+    explicit DecodedPicture(const std::vector<unsigned char>& gif) : m_surface(DecodeGif(gif)) {}
 
-    SIZE Size() const { return m_size; }
-    COLORREF At(int x, int y) const { return GetPixel(m_hDC, x, y); }
+    SIZE Size() const { return m_surface.Size(); }
+    COLORREF At(int x, int y) const { return GetPixel(m_surface.Dc(), x, y); }
     bool Drawn(int x, int y) const { return At(x, y) != At(0, 0); }
 
 private:
-    HBITMAP m_hBitmap = nullptr;
-    HDC m_hDC = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-    SIZE m_size = {0, 0};
+    Surface m_surface;
 };
 
 Marker FindMarker(const DecodedPicture& picture, const DecodedPicture& other)

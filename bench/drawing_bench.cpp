@@ -6,40 +6,13 @@
 #include "bench/sections.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "bench/bench_files.h"
-#include "dialog/picture_loading.h"
 #include "image/image_holder.h"
 
 namespace bench {
 
 namespace {
-
-// A memory DC with a bitmap selected, both released in reverse order.
-class Surface {
-public:
-    Surface(HBITMAP hBitmap) : m_hBitmap(hBitmap)
-    {
-        m_hDC = CreateCompatibleDC(nullptr);
-        m_hOld = SelectObject(m_hDC, m_hBitmap);
-    }
-    ~Surface()
-    {
-        SelectObject(m_hDC, m_hOld);
-        DeleteDC(m_hDC);
-        DeleteObject(m_hBitmap);
-    }
-    Surface(const Surface&) = delete;
-    Surface& operator=(const Surface&) = delete;
-    HDC Dc() const { return m_hDC; }
-    HBITMAP Bitmap() const { return m_hBitmap; }
-
-private:
-    HBITMAP m_hBitmap;
-    HDC m_hDC = nullptr;
-    HGDIOBJ m_hOld = nullptr;
-};
 
 // What the dialog's pane composes on: a bitmap compatible with a window DC,
 // filled with the light cross-hatch.
@@ -81,13 +54,8 @@ void DrawingBench(const Options& options)
     }
     // The picture as LoadCharPicture leaves it in the holder: the decoded GIF,
     // copied into a 32-bit DIB section.
-    const std::vector<unsigned char>& gif = library.gifs[library.gifs.size() / 2];
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, gif.size());
-    std::memcpy(GlobalLock(hBlock), gif.data(), gif.size());
-    GlobalUnlock(hBlock);
-    Surface picture(DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size())));
-    BITMAP bm{};
-    GetObjectW(picture.Bitmap(), sizeof(bm), &bm);
+    const Surface picture(DecodeGif(library.gifs[library.gifs.size() / 2]));
+    const SIZE size = picture.Size();
 
     // The pane of the dialog at the default dialog font: 210 x 53 units.
     constexpr int kPaneWidth = 316;
@@ -104,14 +72,14 @@ void DrawingBench(const Options& options)
     dcPane.Attach(pane.Dc());
     const int cx = kPaneWidth - 2;
     const int cy = kPaneHeight - 2;
-    const int px = 1 + cx / 2 - bm.bmWidth / 2;
-    const int py = 1 + cy / 2 - bm.bmHeight / 2;
+    const int px = 1 + cx / 2 - size.cx / 2;
+    const int py = 1 + cy / 2 - size.cy / 2;
     image.Draw(&dcPane, 1, 1, cx, cy, DRAW_CENTER | DRAW_TRANSPARENT);  // resolves the transparent colour
     const COLORREF clrTransparent = image.m_clrTransparent;
 
     char title[128];
     std::snprintf(title, sizeof(title), "transparent drawing of a %ldx%ld picture centred in a %dx%d pane (per draw)",
-                  bm.bmWidth, bm.bmHeight, cx, cy);
+                  size.cx, size.cy, cx, cy);
     Comparison draw;
     draw.title = title;
     draw.nCallsPerRepetition = 200;
@@ -119,11 +87,11 @@ void DrawingBench(const Options& options)
     draw.contenders.push_back({"CNivImage::Draw, DRAW_CENTER|DRAW_TRANSPARENT",
                                [&] { image.Draw(&dcPane, 1, 1, cx, cy, DRAW_CENTER | DRAW_TRANSPARENT); }});
     draw.contenders.push_back({"TransparentBlt", [&] {
-                                   TransparentBlt(pane.Dc(), px, py, bm.bmWidth, bm.bmHeight, picture.Dc(), 0, 0,
-                                                  bm.bmWidth, bm.bmHeight, clrTransparent);
+                                   TransparentBlt(pane.Dc(), px, py, size.cx, size.cy, picture.Dc(), 0, 0,
+                                                  size.cx, size.cy, clrTransparent);
                                }});
     draw.contenders.push_back({"BitBlt (the floor)", [&] {
-                                   BitBlt(pane.Dc(), px, py, bm.bmWidth, bm.bmHeight, picture.Dc(), 0, 0, SRCCOPY);
+                                   BitBlt(pane.Dc(), px, py, size.cx, size.cy, picture.Dc(), 0, 0, SRCCOPY);
                                }});
     Run(draw, options);
     SelectClipRgn(pane.Dc(), nullptr);

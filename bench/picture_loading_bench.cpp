@@ -7,7 +7,6 @@
 #include <olectl.h>
 
 #include <cstdio>
-#include <cstring>
 
 #include "bench/bench_files.h"
 #include "dialog/lookup_dialog.h"
@@ -21,11 +20,7 @@ class PictureStream {
 public:
     explicit PictureStream(const std::vector<unsigned char>& bytes) : m_nBytes(static_cast<LONG>(bytes.size()))
     {
-        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-        if (void* p = hBlock != nullptr ? GlobalLock(hBlock) : nullptr) {
-            std::memcpy(p, bytes.data(), bytes.size());
-            GlobalUnlock(hBlock);
-        }
+        HGLOBAL hBlock = MovableCopy(bytes);
         if (hBlock != nullptr && FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &m_pStream)))
             GlobalFree(hBlock);
     }

@@ -10,33 +10,21 @@
 namespace stress {
 namespace {
 
-long long FreeUserSlots()
+// How many more objects a fixed table takes: made until making fails, then
+// released again.
+template <class Make, class Release>
+long long FreeSlots(Make make, Release release)
 {
-    std::vector<HMENU> made;
+    std::vector<decltype(make())> made;
     made.reserve(70000);
     for (;;) {
-        HMENU hMenu = CreatePopupMenu();
-        if (hMenu == nullptr || made.size() >= 200000)
+        const auto object = make();
+        if (object == nullptr || made.size() >= 1000000)
             break;
-        made.push_back(hMenu);
+        made.push_back(object);
     }
-    for (HMENU hMenu : made)
-        DestroyMenu(hMenu);
-    return static_cast<long long>(made.size());
-}
-
-long long FreeMovableSlots()
-{
-    std::vector<HGLOBAL> made;
-    made.reserve(70000);
-    for (;;) {
-        HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, 0);
-        if (hBlock == nullptr || made.size() >= 1000000)
-            break;
-        made.push_back(hBlock);
-    }
-    for (HGLOBAL hBlock : made)
-        GlobalFree(hBlock);
+    for (const auto object : made)
+        release(object);
     return static_cast<long long>(made.size());
 }
 
@@ -93,9 +81,9 @@ Readings TakeReadings(bool bWithUser)
 {
     Readings readings;
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
-    readings.userFreeSlots = bWithUser ? FreeUserSlots() : 0;
+    readings.userFreeSlots = bWithUser ? FreeSlots(&CreatePopupMenu, &DestroyMenu) : 0;
     readings.kernelHandles = OpenKernelHandles();
-    readings.movableFreeSlots = FreeMovableSlots();
+    readings.movableFreeSlots = FreeSlots([] { return GlobalAlloc(GMEM_MOVEABLE, 0); }, &GlobalFree);
     AddCommittedBytes(&readings);
     readings.heapBusyBytes = static_cast<long long>(test_support::HeapBusyBytes());
     return readings;
