@@ -32,4 +32,7 @@ fi
 
 # A persistent server and the virtual desktop, detached from this shell's output.
 "$wineserver" -p </dev/null >>"$log" 2>&1 || true  # already running
+# Start the prefix's services now, with the log as their output: services
+# that a test program started would hold its output open and stall CTest.
+"$here/wine64.sh" cmd /c exit </dev/null >>"$log" 2>&1 || true
 setsid "$here/wine64.sh" explorer.exe /desktop=Default,1280x1024 </dev/null >>"$log" 2>&1 &
