@@ -12,7 +12,7 @@ BEGIN_MESSAGE_MAP(CDialog, CWnd)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
-    : m_nIDHelp(nIDTemplate), m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)), m_pParentWnd(pParentWnd)
+    : m_lpszTemplateName(MAKEINTRESOURCEW(nIDTemplate)), m_pParentWnd(pParentWnd)
 {
 }
 
@@ -160,15 +160,15 @@ BOOL CDialog::HandleInitDialog()
 {
     RECT rcBefore{};
     ::GetWindowRect(m_hWnd, &rcBefore);
-    BOOL bResult = FALSE;
-    const bool bCompleted = AfxCallGuarded([&] { bResult = OnInitDialog(); });
+    BOOL bResult = FALSE;  // stays FALSE when initialisation ran out of memory
+    AfxCallGuarded([&] { bResult = OnInitDialog(); });
     RECT rcAfter{};
     ::GetWindowRect(m_hWnd, &rcAfter);
     // Centred only when initialisation neither moved nor showed the window.
     if (!::EqualRect(&rcBefore, &rcAfter) || ::IsWindowVisible(m_hWnd))
         return bResult;
     CenterWindow();
-    return bCompleted ? bResult : FALSE;
+    return bResult;
 }
 
 void CDialog::CenterWindow()

@@ -37,7 +37,6 @@ protected:
     virtual void OnCancel();
     void OnPaint();
 
-    UINT m_nIDHelp;
     const wchar_t* m_lpszTemplateName;
     CWnd* m_pParentWnd;
 

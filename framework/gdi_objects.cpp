@@ -60,12 +60,6 @@ BOOL CBitmap::CreateDIBSection(CDC* pDC, const BITMAPINFO* pbmi, UINT iUsage, vo
     return bCreated;
 }
 
-int CBitmap::GetBitmap(BITMAP* pBitMap) const
-{
-    if (m_hObject == nullptr)
-        return 0;
-    return ::GetObjectW(m_hObject, sizeof(BITMAP), pBitMap);
-}
 
 BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 {

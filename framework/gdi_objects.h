@@ -29,7 +29,6 @@ public:
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     BOOL CreateDIBSection(CDC* pDC, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits);
-    int GetBitmap(BITMAP* pBitMap) const;
     operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
 };
 

@@ -39,20 +39,12 @@ AFX_MODULE_STATE* AfxGetModuleState()
     return t_pCurrentState != nullptr ? t_pCurrentState : ProcessModuleState();
 }
 
-HINSTANCE AfxGetInstanceHandle()
-{
-    return AfxGetModuleState()->m_hCurrentInstanceHandle;
-}
 
 HINSTANCE AfxGetResourceHandle()
 {
     return AfxGetModuleState()->m_hCurrentResourceHandle;
 }
 
-CWinApp* AfxGetApp()
-{
-    return AfxGetModuleState()->m_pCurrentWinApp;
-}
 
 AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) noexcept : m_pPrevState(t_pCurrentState)
 {

@@ -19,9 +19,7 @@ AFX_MODULE_STATE* AfxGetStaticModuleState();
 // process's (the executable's).
 AFX_MODULE_STATE* AfxGetModuleState();
 
-HINSTANCE AfxGetInstanceHandle();
 HINSTANCE AfxGetResourceHandle();
-CWinApp* AfxGetApp();
 
 // Makes a module state current for the guard's lifetime, on this thread.
 class AFX_MAINTAIN_STATE2 {

@@ -78,18 +78,3 @@ void CWnd::SetFont(CFont* pFont, BOOL bRedraw)
     HFONT hFont = pFont != nullptr ? static_cast<HFONT>(*pFont) : nullptr;
     ::SendMessageW(m_hWnd, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), MAKELPARAM(bRedraw, 0));
 }
-
-HDC CWnd::GetDC()
-{
-    return ::GetDC(m_hWnd);
-}
-
-int CWnd::ReleaseDC(HDC hDC)
-{
-    return ::ReleaseDC(m_hWnd, hDC);
-}
-
-void CEdit::SetSel(int nStartChar, int nEndChar)
-{
-    ::SendMessageW(m_hWnd, EM_SETSEL, static_cast<WPARAM>(nStartChar), static_cast<LPARAM>(nEndChar));
-}

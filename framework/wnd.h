@@ -27,8 +27,6 @@ public:
     void UpdateWindow();
     BOOL IsIconic() const;
     void SetFont(CFont* pFont, BOOL bRedraw = TRUE);
-    HDC GetDC();
-    int ReleaseDC(HDC hDC);
 
     HWND m_hWnd = nullptr;
 
@@ -41,6 +39,4 @@ class CStatic : public CWnd {
 
 class CEdit : public CWnd {
     DECLARE_DYNAMIC(CEdit)
-public:
-    void SetSel(int nStartChar, int nEndChar);
 };
