@@ -7,6 +7,7 @@
 #include "image/image_holder.h"
 #include "image/work_dc.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -142,7 +143,13 @@ void GrayPixels(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, con
     header.biPlanes = 1;
     header.biBitCount = bm.bmBitsPixel;
     header.biCompression = BI_RGB;
-    header.biSizeImage = static_cast<DWORD>(((bm.bmWidth * bm.bmBitsPixel + 31) / 32) * 4 * bm.bmHeight);
+    // Counted wide: a size that does not fit the description's 32 bits is
+    // memory that cannot be had, not a smaller buffer for the same rows.
+    const size_t nRowBytes = ((static_cast<size_t>(bm.bmWidth) * bm.bmBitsPixel + 31) / 32) * 4;
+    const size_t nImageBytes = nRowBytes * static_cast<size_t>(bm.bmHeight);
+    if (nImageBytes > MAXDWORD)
+        throw std::bad_alloc();
+    header.biSizeImage = static_cast<DWORD>(nImageBytes);
 
     std::vector<BYTE> buffer(header.biSizeImage);
     const UINT nRows = static_cast<UINT>(bm.bmHeight);
