@@ -25,6 +25,30 @@
 
 namespace {
 
+// The plug-in, loaded for the host's whole life as hosts keep their
+// plug-ins, and released once on every way out.
+class PluginLibrary {
+public:
+    explicit PluginLibrary(const std::wstring& path) : m_hModule(LoadLibraryW(path.c_str()))
+    {
+        if (m_hModule != nullptr)
+            m_pfnQuery = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(m_hModule, "query")));
+    }
+    ~PluginLibrary()
+    {
+        if (m_hModule != nullptr)
+            FreeLibrary(m_hModule);
+    }
+    PluginLibrary(const PluginLibrary&) = delete;
+    PluginLibrary& operator=(const PluginLibrary&) = delete;
+
+    QueryFunction Query() const { return m_pfnQuery; }
+
+private:
+    HMODULE m_hModule;
+    QueryFunction m_pfnQuery = nullptr;
+};
+
 struct Options {
     std::wstring basePath;
     std::wstring dataPath;
@@ -139,32 +163,21 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShow)
         log.Write(L"no character data at " + options.dataPath + L": descriptions give the code point alone");
 
     const std::wstring pluginPath = options.basePath + kPluginPath;
-    // Kept loaded for the host's whole life, as hosts keep their plug-ins.
-    const HMODULE hPlugin = LoadLibraryW(pluginPath.c_str());
-    const auto pfnQuery =
-        hPlugin != nullptr ? reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(hPlugin, "query"))) : nullptr;
-    if (pfnQuery == nullptr) {
-        const int code = Report(log, options, L"cannot load the plug-in " + pluginPath + L" (error " +
-                                                  std::to_wstring(GetLastError()) + L")", 2);
-        if (hPlugin != nullptr)
-            FreeLibrary(hPlugin);
-        return code;
-    }
+    const PluginLibrary plugin(pluginPath);
+    if (plugin.Query() == nullptr)
+        return Report(log, options, L"cannot load the plug-in " + pluginPath + L" (error " +
+                                        std::to_wstring(GetLastError()) + L")", 2);
     log.Write(L"plug-in loaded: " + pluginPath);
 
     int exitCode = 0;
     {
-        HostWindow host(data, pfnQuery, options.basePath, log);
-        if (!host.Create(hInstance, nShow)) {
-            FreeLibrary(hPlugin);
+        HostWindow host(data, plugin.Query(), options.basePath, log);
+        if (!host.Create(hInstance, nShow))
             return Report(log, options, L"cannot create the main window", 2);
-        }
         AutoDriver driver(host, log, options.lookupText, options.holdMs);
         if (options.automatic) {
-            if (!driver.Start()) {
-                FreeLibrary(hPlugin);
+            if (!driver.Start())
                 return Report(log, options, L"cannot start the automatic run", 2);
-            }
             host.CloseAfterQuery();
         }
         if (!options.startChar.empty())
@@ -173,7 +186,6 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShow)
         if (options.automatic)
             exitCode = driver.Finish();
     }
-    FreeLibrary(hPlugin);
     log.Write(L"exit " + std::to_wstring(exitCode));
     return exitCode;
 }
