@@ -168,8 +168,20 @@ TEST_F(PaneTest, OuterRingIsTheControlsOwnFrame)
             EXPECT_NE(withPicture.At(x, y), kPictureInner) << "picture on the ring at " << x << ", " << y;
         }
     }
-    // The frame is the control's etched edge, not white or hatch.
-    EXPECT_EQ(withPicture.At(w / 2, 0), GetSysColor(COLOR_BTNSHADOW));
+    // The frame is the control's etched edge, not white or hatch: its outer
+    // line is the shadow colour at the top and left, the highlight colour at
+    // the bottom and right (the top-right and bottom-left corners belong to
+    // either side).
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int x = 0; x < w - 1; ++x) {
+        EXPECT_EQ(withPicture.At(x, 0), shadow) << "top at " << x;
+        EXPECT_EQ(withPicture.At(x + 1, h - 1), highlight) << "bottom at " << x + 1;
+    }
+    for (int y = 0; y < h - 1; ++y) {
+        EXPECT_EQ(withPicture.At(0, y), shadow) << "left at " << y;
+        EXPECT_EQ(withPicture.At(w - 1, y + 1), highlight) << "right at " << y + 1;
+    }
 }
 
 TEST_F(PaneTest, PictureLandsCentredInAPaneOf100By50)
