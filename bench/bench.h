@@ -27,7 +27,7 @@ struct Comparison {
 struct Options {
     int nRepetitions = 101;
     std::vector<std::string> sections;  // empty: all
-    std::wstring picturesFolder;        // the rendered 64x64 character pictures
+    std::wstring picturesFolder;        // the sample library's 64x64 character pictures
 };
 
 // Runs and prints one comparison; returns the medians in seconds per operation.

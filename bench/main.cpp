@@ -53,7 +53,7 @@ bool Wanted(const bench::Options& options, const char* name)
 int wmain(int argc, wchar_t** argv)
 {
     bench::Options options;
-    options.picturesFolder = test_support::ProgramFolder() + L"\\..\\bench\\pictures";
+    options.picturesFolder = test_support::ProgramFolder() + L"\\..\\sample_library\\pictures";
     for (int i = 1; i < argc; ++i) {
         const std::wstring arg = argv[i];
         if (arg == L"--reps" && i + 1 < argc) {
