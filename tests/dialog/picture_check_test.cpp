@@ -1,0 +1,148 @@
+// The checks made on picture data before the system's decoder sees it: the
+// declared sizes against the bound, and the block structure to its end.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog/picture_check.h"
+#include "tests/support/gif_bytes.h"
+#include "tests/support/paths.h"
+#include "tests/support/picture_fixtures.h"
+
+namespace {
+
+using test_support::GifFrame;
+using test_support::MakeGif;
+
+std::string Refusal(PictureRefusal refusal)
+{
+    const wchar_t* pszText = DescribePictureRefusal(refusal);
+    return std::string(pszText, pszText + wcslen(pszText));
+}
+
+std::string WithExtension(const std::string& gif, const std::string& subBlocks)
+{
+    // A comment extension before the first frame.
+    const size_t nFirstFrame = gif.find('\x2C', 13 + 6);
+    return gif.substr(0, nFirstFrame) + "\x21\xFE" + subBlocks + gif.substr(nFirstFrame);
+}
+
+std::vector<GifFrame> Frames(unsigned nCount, unsigned nWidth, unsigned nHeight)
+{
+    return std::vector<GifFrame>(nCount, GifFrame{0, 0, nWidth, nHeight});
+}
+
+std::string Png(unsigned long nWidth, unsigned long nHeight, bool bEnd)
+{
+    auto dword = [](unsigned long v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                           static_cast<char>(v)};
+    };
+    std::string png = "\x89PNG\r\n\x1A\n";
+    png += dword(13) + "IHDR" + dword(nWidth) + dword(nHeight) + std::string("\x08\x02\0\0\0", 5) + dword(0);
+    png += dword(2) + "IDAT" + "xx" + dword(0);
+    if (bEnd)
+        png += dword(0) + "IEND" + dword(0);
+    return png;
+}
+
+std::string Bmp(long nWidth, long nHeight, unsigned nBitCount, size_t nPixelBytes)
+{
+    auto dword = [](unsigned long v) {
+        return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 24)};
+    };
+    std::string bmp = "BM" + dword(54 + nPixelBytes) + dword(0) + dword(54);
+    bmp += dword(40) + dword(static_cast<unsigned long>(nWidth)) + dword(static_cast<unsigned long>(nHeight));
+    bmp += std::string{1, 0, static_cast<char>(nBitCount), 0} + dword(0) + dword(0) + dword(0) + dword(0) + dword(0) +
+           dword(0);
+    return bmp + std::string(nPixelBytes, '\0');
+}
+
+TEST(PictureCheck, DeclaredSizesAndStructureDecide)
+{
+    const std::string tiny = test_support::MakeTinyGif();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        PictureRefusal expected;
+    };
+    // columns: name, the data, what the check says
+    const Case cases[] = {
+        {"tiny_gif", tiny, PictureRefusal::None},
+        {"gif87a", "GIF87a" + tiny.substr(6), PictureRefusal::None},
+        {"gif_at_the_bound", MakeGif(4096, 4096, Frames(1, 4096, 4096)), PictureRefusal::None},
+        {"gif_with_extension", WithExtension(tiny, std::string("\x03" "abc\x00", 5)), PictureRefusal::None},
+        {"gif_bytes_after_trailer", tiny + "junk", PictureRefusal::None},
+        {"empty", "", PictureRefusal::Empty},
+        {"screen_width_past_bound", MakeGif(4097, 1, Frames(1, 1, 1)), PictureRefusal::TooLarge},
+        {"screen_30000_square", MakeGif(30000, 30000, Frames(1, 1, 1)), PictureRefusal::TooLarge},
+        {"frame_past_bound", MakeGif(1, 1, Frames(1, 1, 4097)), PictureRefusal::TooLarge},
+        {"frame_reaching_past_bound", MakeGif(1, 1, {{4000, 0, 97, 1}}), PictureRefusal::TooLarge},
+        {"frames_past_pixel_budget", MakeGif(4096, 4096, Frames(2, 4096, 4096)), PictureRefusal::TooLarge},
+        {"frames_at_pixel_budget", MakeGif(4096, 4096, Frames(4, 4096, 1024)), PictureRefusal::None},
+        {"frames_past_count", MakeGif(1, 1, Frames(1025, 1, 1)), PictureRefusal::TooManyFrames},
+        {"frames_at_count", MakeGif(1, 1, Frames(1024, 1, 1)), PictureRefusal::None},
+        {"no_trailer", MakeGif(1, 1, Frames(1, 1, 1), false), PictureRefusal::Truncated},
+        {"header_only", tiny.substr(0, 6), PictureRefusal::Truncated},
+        {"cut_in_colour_table", tiny.substr(0, 15), PictureRefusal::Truncated},
+        {"cut_in_image_data", tiny.substr(0, tiny.size() - 3), PictureRefusal::Truncated},
+        {"extension_cut", WithExtension(tiny, "\x40" "abc"), PictureRefusal::Truncated},
+        {"no_frame", MakeGif(1, 1, {}), PictureRefusal::Malformed},
+        {"unknown_block", tiny.substr(0, tiny.size() - 1) + "\x99\x3B", PictureRefusal::Malformed},
+        {"code_size_12", [&] {
+             std::string bytes = tiny;
+             bytes[bytes.find("\x02\x02\x44")] = 12;
+             return bytes;
+         }(), PictureRefusal::Malformed},
+        {"png", Png(24, 24, true), PictureRefusal::None},
+        {"png_past_bound", Png(4097, 1, true), PictureRefusal::TooLarge},
+        {"png_without_end", Png(24, 24, false), PictureRefusal::Truncated},
+        {"png_zero_width", Png(0, 24, true), PictureRefusal::Malformed},
+        {"bmp", Bmp(3, 2, 24, 2 * 12), PictureRefusal::None},
+        {"bmp_top_down", Bmp(3, -2, 24, 2 * 12), PictureRefusal::None},
+        {"bmp_rows_cut", Bmp(3, 2, 24, 2 * 12 - 1), PictureRefusal::Truncated},
+        {"bmp_past_bound", Bmp(30000, 1, 24, 0), PictureRefusal::TooLarge},
+        {"bmp_bit_count_7", Bmp(3, 2, 7, 24), PictureRefusal::Malformed},
+        {"jpeg", "\xFF\xD8\xFF\xE0" + std::string(64, '\0'), PictureRefusal::UnknownFormat},
+        {"icon", std::string("\0\0\1\0\1\0", 6) + std::string(64, '\0'), PictureRefusal::UnknownFormat},
+        {"placeable_metafile", "\xD7\xCD\xC6\x9A" + std::string(64, '\0'), PictureRefusal::UnknownFormat},
+        {"text", "hello", PictureRefusal::UnknownFormat},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Refusal(CheckPictureData(c.bytes.data(), c.bytes.size())), Refusal(c.expected)) << c.name;
+    }
+}
+
+TEST(PictureCheck, MoreThanTheByteBoundIsRefusedUnread)
+{
+    // The data is never touched: a size alone decides.
+    const std::string tiny = test_support::MakeTinyGif();
+    EXPECT_EQ(CheckPictureData(tiny.data(), kMaxPictureBytes + 1), PictureRefusal::TooManyBytes);
+    EXPECT_EQ(kMaxPictureBytes, 64u << 20);
+    EXPECT_EQ(CheckPictureData(nullptr, 10), PictureRefusal::Empty);
+}
+
+TEST(PictureCheck, RealPicturesPassAndEveryCutOffPrefixIsRefused)
+{
+    for (const wchar_t* pszName : {L"red_3x5", L"framed_40x20", L"framed_600x300"}) {
+        const std::string gif = test_support::FixtureGif(pszName);
+        ASSERT_FALSE(gif.empty());
+        EXPECT_EQ(CheckPictureData(gif.data(), gif.size()), PictureRefusal::None);
+        for (size_t n = 1; n < gif.size(); ++n) {
+            ASSERT_NE(CheckPictureData(gif.data(), n), PictureRefusal::None) << gif.size() << " bytes cut to " << n;
+        }
+    }
+    for (const wchar_t* pszFile : {L"formats\\framed_24x24.png", L"formats\\framed_24x24.bmp"}) {
+        const std::string picture = test_support::ReadFileBytes(test_support::FixturePath(pszFile));
+        ASSERT_FALSE(picture.empty());
+        EXPECT_EQ(CheckPictureData(picture.data(), picture.size()), PictureRefusal::None);
+        for (size_t n = 1; n < picture.size(); ++n) {
+            ASSERT_NE(CheckPictureData(picture.data(), n), PictureRefusal::None) << picture.size() << " cut to " << n;
+        }
+    }
+}
+
+}  // namespace

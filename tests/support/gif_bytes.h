@@ -1,0 +1,23 @@
+#pragma once
+// GIF data made byte by byte: what a picture declares (its logical screen,
+// its frames) apart from what it holds. Each frame holds the LZW codes of a
+// single pixel whatever size it declares, which is what a hostile file does.
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct GifFrame {
+    unsigned left, top, width, height;
+};
+
+// A GIF89a with a two-colour global table (black, white), the frames in
+// order, and the trailer when bTrailer.
+std::string MakeGif(unsigned nScreenWidth, unsigned nScreenHeight, const std::vector<GifFrame>& frames,
+                    bool bTrailer = true);
+
+// A 1x1 picture: its screen and one frame of that size.
+std::string MakeTinyGif();
+
+}  // namespace test_support
