@@ -1,8 +1,7 @@
 #include "dialog/lookup_dialog.h"
 
-#include <cstring>
-
 #include "dialog/char_index.h"
+#include "dialog/picture_library.h"
 
 IMPLEMENT_DYNAMIC(CCompose, CDialog)
 
@@ -76,16 +75,15 @@ void CCompose::OpenPictureSource()
 void CCompose::CopyCharIndex()
 {
     // The dialog keeps its own copy so that the search never depends on how
-    // long the library's resource memory stays mapped.
-    HRSRC hInfo = ::FindResourceW(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), L"DAT");
-    if (hInfo == nullptr)
+    // long the library's resource memory stays mapped. An index whose range
+    // leaves the library is no index.
+    const void* pResource = nullptr;
+    DWORD nBytes = 0;
+    if (LockLibraryResource(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pResource, &nBytes) !=
+            ResourceLookup::Found ||
+        nBytes == 0)
         return;
-    const DWORD nBytes = ::SizeofResource(m_hPictureLib, hInfo);
-    HGLOBAL hResource = ::LoadResource(m_hPictureLib, hInfo);
-    const void* pResource = hResource != nullptr ? ::LockResource(hResource) : nullptr;
-    if (pResource == nullptr || nBytes == 0)
-        return;
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    HGLOBAL hBlock = CopyToMovableBlock(pResource, nBytes);
     if (hBlock == nullptr)
         return;
     void* pBlock = ::GlobalLock(hBlock);
@@ -93,7 +91,6 @@ void CCompose::CopyCharIndex()
         ::GlobalFree(hBlock);
         return;
     }
-    std::memcpy(pBlock, pResource, nBytes);
     m_hCharIndex = hBlock;
     m_pCharIndex = static_cast<const WORD*>(pBlock);
     m_nCharIndexUnits = nBytes / sizeof(WORD);

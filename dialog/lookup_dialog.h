@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "dialog/decode_failures.h"
 #include "framework/afx.h"
 #include "image/image_holder.h"
 #include "res/resource.h"
@@ -42,6 +43,7 @@ public:
     CEdit m_edChar;
     // Whole code units in the index copy: the search never reads past them.
     size_t m_nCharIndexUnits = 0;
+    CDecodeFailures m_decodeFailures;
 
     bool LoadCharPicture();
 
@@ -55,6 +57,9 @@ protected:
     void OnQuery();
 
 private:
+    void ShowHostText(const wchar_t* pszText);
+    HBITMAP ReadAndDecodePicture();
+    HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes);
     void OpenPictureSource();
     void CopyCharIndex();
 

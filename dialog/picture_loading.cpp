@@ -8,11 +8,11 @@
 #include <io.h>
 
 #include "dialog/char_index.h"
+#include "dialog/picture_check.h"
+#include "dialog/picture_library.h"
 #include "dialog/lookup_dialog.h"
 
 namespace {
-
-constexpr size_t kLastPositionWithId = 0xFFFF - GIF_ID_BASE;
 
 // A movable block of nBytes, locked at *ppBlock; null, with nothing left
 // allocated, when it cannot be had.
@@ -26,18 +26,6 @@ HGLOBAL AllocateLockedBlock(DWORD nBytes, void** ppBlock)
         ::GlobalFree(hBlock);
         return nullptr;
     }
-    return hBlock;
-}
-
-// A movable block holding a copy of nBytes from pData, or null.
-HGLOBAL CopyToMovableBlock(const void* pData, DWORD nBytes)
-{
-    void* pBlock = nullptr;
-    HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
-    if (hBlock == nullptr)
-        return nullptr;
-    std::memcpy(pBlock, pData, nBytes);
-    ::GlobalUnlock(hBlock);
     return hBlock;
 }
 
@@ -107,25 +95,28 @@ HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes)
     return hCopy;
 }
 
-HGLOBAL CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, DWORD* pnBytes, bool* pbNoMemory)
+LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* phBlock, DWORD* pnBytes)
 {
-    *pbNoMemory = false;
     if (hLibrary == nullptr || nPosition > kLastPositionWithId)
-        return nullptr;
+        return LibraryPicture::Missing;
     const WORD nId = static_cast<WORD>(GIF_ID_BASE + nPosition);
-    HRSRC hInfo = ::FindResourceW(hLibrary, MAKEINTRESOURCEW(nId), L"GIF");
-    if (hInfo == nullptr)
-        return nullptr;
-    const DWORD nBytes = ::SizeofResource(hLibrary, hInfo);
-    HGLOBAL hResource = ::LoadResource(hLibrary, hInfo);
-    const void* pData = hResource != nullptr ? ::LockResource(hResource) : nullptr;
-    if (pData == nullptr)
-        return nullptr;
-    HGLOBAL hBlock = CopyToMovableBlock(pData, nBytes);
-    *pbNoMemory = hBlock == nullptr;
-    if (hBlock != nullptr)
-        *pnBytes = nBytes;
-    return hBlock;
+    const void* pData = nullptr;
+    DWORD nBytes = 0;
+    switch (LockLibraryResource(hLibrary, MAKEINTRESOURCEW(nId), kPictureType, &pData, &nBytes)) {
+    case ResourceLookup::Missing:
+        return LibraryPicture::Missing;
+    case ResourceLookup::Outside:
+        return LibraryPicture::Refused;
+    case ResourceLookup::Found:
+        break;
+    }
+    if (CheckPictureData(pData, nBytes) != PictureRefusal::None)
+        return LibraryPicture::Refused;
+    *phBlock = CopyToMovableBlock(pData, nBytes);
+    if (*phBlock == nullptr)
+        return LibraryPicture::Refused;
+    *pnBytes = nBytes;
+    return LibraryPicture::Copied;
 }
 
 HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
@@ -134,8 +125,10 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
     CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE)
         return nullptr;
-    const DWORD nBytes = ::GetFileSize(file.Get(), nullptr);
-    if (nBytes == INVALID_FILE_SIZE)
+    DWORD nHigh = 0;
+    const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
+    // Refused before a byte is read: a file larger than any picture may be.
+    if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > kMaxPictureBytes)
         return nullptr;
     void* pBlock = nullptr;
     HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
@@ -143,8 +136,9 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
         return nullptr;
     DWORD nRead = 0;
     const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
+    const bool bFits = bRead && nRead == nBytes && CheckPictureData(pBlock, nBytes) == PictureRefusal::None;
     ::GlobalUnlock(hBlock);
-    if (!bRead || nRead != nBytes) {
+    if (!bFits) {
         ::GlobalFree(hBlock);
         return nullptr;
     }
@@ -169,7 +163,15 @@ bool CCompose::LoadCharPicture()
 {
     if (m_hHostWnd == nullptr)
         return false;
+    HBITMAP hBitmap = ReadAndDecodePicture();
+    // A lookup that shows nothing must not leave the previous character's
+    // picture beside this character's description.
+    m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
+    return hBitmap != nullptr;
+}
 
+HBITMAP CCompose::ReadAndDecodePicture()
+{
     HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
     if (!m_bFolderMode) {
@@ -177,10 +179,10 @@ bool CCompose::LoadCharPicture()
         const size_t nLength = CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = FindInCharIndex(m_pCharIndex, nLength, ch);
         if (nPosition >= 0) {
-            bool bNoMemory = false;
-            hBlock = CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &nBytes, &bNoMemory);
-            if (bNoMemory)
-                return false;
+            // A corrupt library picture is not replaced by a folder picture.
+            if (CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &hBlock, &nBytes) ==
+                LibraryPicture::Refused)
+                return nullptr;
         }
     }
 
@@ -190,15 +192,29 @@ bool CCompose::LoadCharPicture()
         if (::_waccess(strPath, 0) != 0)
             strPath = strFolder + L"blank.gif";
         if (::_waccess(strPath, 0) != 0)
-            return false;
+            return nullptr;
         hBlock = ReadPictureFile(strPath, &nBytes);
         if (hBlock == nullptr)
-            return false;
+            return nullptr;
     }
+    return DecodeUnlessKnownToFail(hBlock, nBytes);
+}
 
+HBITMAP CCompose::DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes)
+{
+    const void* pData = ::GlobalLock(hBlock);
+    if (pData == nullptr) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    const CDecodeFailures::Fingerprint fingerprint = CDecodeFailures::Of(pData, nBytes);
+    ::GlobalUnlock(hBlock);
+    if (m_decodeFailures.Contains(fingerprint)) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
     HBITMAP hBitmap = DecodePictureBlock(hBlock, nBytes);
     if (hBitmap == nullptr)
-        return false;
-    m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
-    return true;
+        m_decodeFailures.Remember(fingerprint);
+    return hBitmap;
 }

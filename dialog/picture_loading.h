@@ -10,12 +10,18 @@
 // that frees it, whatever the outcome.
 HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes);
 
-// The GIF resource of an index position as a new movable block of *pnBytes,
-// or null.
-// *pbNoMemory is set when the resource exists but no block could be had.
-HGLOBAL CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, DWORD* pnBytes, bool* pbNoMemory);
+enum class LibraryPicture {
+    Copied,   // *phBlock holds a copy of *pnBytes
+    Missing,  // the library has no picture for the position: the folder's turn
+    Refused,  // the picture is there but corrupt, or no memory for its copy
+};
+// The picture resource of an index position, copied into a new movable
+// block once its range and its declared size have been checked.
+LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* phBlock, DWORD* pnBytes);
 
-// The file's whole content as a new movable block, or null.
+// The file's whole content as a new movable block, or null: also when it is
+// larger than any picture may be, or its content does not pass the checks
+// made before a decode.
 HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes);
 
 // The name stem of a character's picture in the picture folder: the

@@ -20,6 +20,9 @@ void CCompose::OnPaint()
     }
     CDialog::OnPaint();
     m_stPicture.UpdateWindow();
+    // Recorded before anything can fail, so that later lookups invalidate
+    // the pane even when this paint could not draw it.
+    m_stPicture.GetClientRect(&m_rcPicture);
 
     CBrush hatch(HS_DIAGCROSS, kHatchColour);
     CBitmap offscreenBitmap;
@@ -31,7 +34,6 @@ void CCompose::OnPaint()
         return;
     const int nSaved = offscreenDC.SaveDC();
 
-    m_stPicture.GetClientRect(&m_rcPicture);
     const int w = m_rcPicture.right - m_rcPicture.left;
     const int h = m_rcPicture.bottom - m_rcPicture.top;
 

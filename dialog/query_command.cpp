@@ -1,5 +1,7 @@
 #include "dialog/lookup_dialog.h"
 
+#include "dialog/host_text.h"
+
 void CCompose::OnQuery()
 {
     CString strText;
@@ -17,6 +19,9 @@ void CCompose::OnQuery()
         // this returns, and the text pointer is valid only until then.
         ::SendMessageW(m_hHostWnd, WM_COMPOSE_QUERY, reinterpret_cast<WPARAM>(m_hWnd),
                        reinterpret_cast<LPARAM>(m_strChar.GetString()));
+        // The host may also have destroyed the dialog meanwhile.
+        if (m_hWnd == nullptr)
+            return;
     }
 
     // Every paint redraws the whole pane, so any invalid region brings the
@@ -26,11 +31,23 @@ void CCompose::OnQuery()
 
 LRESULT CCompose::OnHostText(WPARAM, LPARAM lParam)
 {
-    m_strDescription = CString(reinterpret_cast<const wchar_t*>(lParam));
+    // The sender is told 1 whatever becomes of the text, even when no
+    // memory is left to show it.
+    AfxCallGuarded([&] { ShowHostText(reinterpret_cast<const wchar_t*>(lParam)); });
+    return 1;
+}
+
+void CCompose::ShowHostText(const wchar_t* pszText)
+{
+    // Null is the empty text; a text that cannot be read to its end leaves
+    // the description as it was.
+    size_t nLength = 0;
+    if (pszText != nullptr && !ReadableTextLength(pszText, &nLength))
+        return;
+    m_strDescription = CString(pszText, static_cast<int>(nLength));
     m_stDescription.SetWindowText(CString(L"\n") + m_strDescription);
 
     RECT rcDescription{};
     m_stDescription.GetClientRect(&rcDescription);
     InvalidateRect(&rcDescription, FALSE);
-    return 1;
 }

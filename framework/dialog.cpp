@@ -49,9 +49,16 @@ INT_PTR CDialog::DoModal()
         return -1;
 
     // The system's modal run disables the owner while the dialog runs and
-    // enables it again when the dialog ends.
-    return ::DialogBoxIndirectParamW(hResource, static_cast<const DLGTEMPLATE*>(pTemplate), ChooseOwner(m_pParentWnd),
-                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    // enables it again when the dialog ends through EndDialog. A WM_QUIT, or
+    // the window destroyed by someone else, ends the run without that, so
+    // the owner is given back as it was on every way out.
+    const HWND hOwner = ChooseOwner(m_pParentWnd);
+    const bool bOwnerEnabled = hOwner != nullptr && ::IsWindowEnabled(hOwner);
+    const INT_PTR nResult = ::DialogBoxIndirectParamW(hResource, static_cast<const DLGTEMPLATE*>(pTemplate), hOwner,
+                                                      &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+    if (bOwnerEnabled && ::IsWindow(hOwner) && !::IsWindowEnabled(hOwner))
+        ::EnableWindow(hOwner, TRUE);
+    return nResult;
 }
 
 void CDialog::EndDialog(int nResult)

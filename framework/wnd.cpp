@@ -60,7 +60,9 @@ void CWnd::GetClientRect(RECT* pRect) const
 
 void CWnd::InvalidateRect(const RECT* pRect, BOOL bErase)
 {
-    ::InvalidateRect(m_hWnd, pRect, bErase);
+    // A null window would invalidate every window of the desktop.
+    if (m_hWnd != nullptr)
+        ::InvalidateRect(m_hWnd, pRect, bErase);
 }
 
 void CWnd::UpdateWindow()

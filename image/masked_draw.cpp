@@ -4,6 +4,7 @@
 
 #include "image/image_holder.h"
 #include "image/work_dc.h"
+#include "framework/dc_state.h"
 
 namespace {
 
@@ -52,18 +53,19 @@ void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, 
 
 void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
 {
-    // Bitmaps before the DCs that hold them; the release at the end states
-    // the order in full.
+    // Declared so that the destructors release in this order, also when the
+    // gray copy raises: the work and mask DCs (restored, then deleted), the
+    // source's and the destination's own states, then the bitmaps.
     CBitmap bmWork;
     CBitmap bmMask;
     CBitmap bmGray;
+    CDCStateRestorer dstState(pDst);
+    CDCStateRestorer srcState(pSrc);
     CWorkDC dcMask;
     CWorkDC dcWork;
 
     dcMask.CreateCompatibleDC(pDst);
     dcWork.CreateCompatibleDC(pDst);
-    const int nSavedDst = pDst->SaveDC();
-    const int nSavedSrc = pSrc->SaveDC();
     dcMask.SaveState();
     dcWork.SaveState();
 
@@ -95,12 +97,4 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
     pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
     pDst->BitBlt(0, 0, cx, cy, &dcMask, 0, 0, SRCAND);
     pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
-
-    dcWork.Release();
-    dcMask.Release();
-    pSrc->RestoreDC(nSavedSrc);
-    pDst->RestoreDC(nSavedDst);
-    bmGray.DeleteObject();
-    bmMask.DeleteObject();
-    bmWork.DeleteObject();
 }

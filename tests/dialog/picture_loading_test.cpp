@@ -17,6 +17,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/pixels.h"
+#include "tests/support/process_memory.h"
 
 namespace {
 
@@ -27,6 +28,9 @@ using test_support::FixtureGifSize;
 // A picture the holder has before a load: a failed load leaves it there.
 constexpr SIZE kSentinelSize = {13, 11};
 constexpr wchar_t kUnchanged[] = L"unchanged";
+// A failed load with a host window empties the holder: a picture of another
+// character must not stay beside this character's description.
+constexpr wchar_t kNothing[] = L"nothing";
 
 // One load as a test sees it.
 struct Load {
@@ -34,6 +38,7 @@ struct Load {
     SIZE size = {0, 0};
     bool bSentinelKept = false;
     bool bSentinelDeleted = false;
+    bool bHeld = false;
 };
 
 // Gives the holder the sentinel picture, then loads pszChar.
@@ -47,6 +52,7 @@ Load LoadAfterSentinel(CCompose& d, const wchar_t* pszChar)
     load.size = d.m_image.m_size;
     load.bSentinelKept = d.m_image.m_hImage == hSentinel;
     load.bSentinelDeleted = GetObjectType(hSentinel) == 0;
+    load.bHeld = d.m_image.m_hImage != nullptr;
     return load;
 }
 
@@ -54,7 +60,7 @@ struct LoadCase {
     const char* name;
     const wchar_t* pszChar;     // m_strChar
     bool bResult;               // LoadCharPicture's result
-    const wchar_t* pszPicture;  // the fixture now held, or kUnchanged
+    const wchar_t* pszPicture;  // the fixture now held, kNothing or kUnchanged
 };
 
 // Checks one row: the result, the picture held, and that the previous one
@@ -65,7 +71,9 @@ void ExpectLoad(CCompose& d, const LoadCase& c)
     const Load load = LoadAfterSentinel(d, c.pszChar);
     EXPECT_EQ(load.bResult, c.bResult);
     const bool bUnchanged = std::wstring(c.pszPicture) == kUnchanged;
-    const SIZE expected = bUnchanged ? kSentinelSize : FixtureGifSize(c.pszPicture);
+    const bool bNothing = std::wstring(c.pszPicture) == kNothing;
+    const SIZE expected = bUnchanged ? kSentinelSize : bNothing ? SIZE{0, 0} : FixtureGifSize(c.pszPicture);
+    EXPECT_EQ(load.bHeld, !bNothing);
     EXPECT_EQ(load.size.cx, expected.cx);
     EXPECT_EQ(load.size.cy, expected.cy);
     EXPECT_EQ(load.bSentinelKept, bUnchanged);
@@ -116,7 +124,7 @@ TEST_F(PictureLoading, LibraryPictureByIndexPosition)
                 {"middle", L"\u6C38", true, L"blue_9x9"},
                 {"from_0x8000_sorts_after", L"\u8FD9", true, L"yellow_5x6"},
                 {"non_bmp_by_its_first_unit", L"\U00020000", true, L"cyan_4x8"},
-                {"corrupt_library_gif_fails_without_folder", L"R", false, kUnchanged},
+                {"corrupt_library_gif_fails_without_folder", L"R", false, kNothing},
                 {"not_in_index_gives_blank", L"Z", true, L"black_2x7"},
                 {"empty_character_gives_blank", L"", true, L"black_2x7"},
                 {"after_a_failure_loads_again", L"A", true, L"red_3x5"},
@@ -206,7 +214,7 @@ TEST_F(PictureLoading, FolderModeFiles)
     RunRows(withoutBlank, m_host.Hwnd(),
             {
                 {"own_file_without_blank", L"\u6C38", true, L"blue_9x9"},
-                {"neither_file", L"Z", false, kUnchanged},
+                {"neither_file", L"Z", false, kNothing},
             });
 }
 
@@ -252,21 +260,78 @@ SHORT DecodedPictureType(const std::string& bytes)
     return nType;
 }
 
+// A placeable metafile of one empty record: the picture loader decodes it to
+// a metafile picture.
+std::string PlaceableMetafile()
+{
+    auto word = [](unsigned v) { return std::string{static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)}; };
+    std::string header = word(0xCDD7) + word(0x9AC6) + word(0) + word(0) + word(0) + word(100) + word(100) +
+                         word(1440) + word(0) + word(0);
+    unsigned nChecksum = 0;
+    for (size_t i = 0; i < 20; i += 2)
+        nChecksum ^= static_cast<unsigned char>(header[i]) | (static_cast<unsigned char>(header[i + 1]) << 8);
+    header += word(nChecksum);
+    // METAHEADER: type 1, 9 words, version 0x300, 12 words in all, no objects, largest record 3 words, 0.
+    const std::string body = word(1) + word(9) + word(0x300) + word(12) + word(0) + word(0) + word(3) + word(0) +
+                             word(0) + word(3) + word(0) + word(0);
+    return header + body;
+}
+
+// An icon: the picture loader decodes it, but it is not a bitmap.
+std::string OnePixelIcon()
+{
+    std::string bytes("\0\0\1\0\1\0\1\1\0\0\1\0\x20\0\x30\0\0\0\x16\0\0\0", 22);
+    std::string header(40, '\0');
+    header[0] = 40;
+    header[4] = 1;    // width 1
+    header[8] = 2;    // height 2: colour and mask
+    header[12] = 1;   // planes
+    header[14] = 32;  // bits
+    return bytes + header + std::string("\x00\x00\xFF\x00", 4) + std::string(4, '\0');
+}
+
+HGLOBAL BlockOf(const std::string& bytes)
+{
+    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+    std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
+    GlobalUnlock(hBlock);
+    return hBlock;
+}
+
+// Pictures that decode to something other than a bitmap never reach the
+// holder, and the picture object that owns them is let go: nothing of them
+// stays in the GDI table or on the heap.
+TEST(PictureDecoding, PicturesThatAreNotBitmapsAreRefusedAndReleased)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SHORT nType;  // what the loader decodes it to
+    };
+    // columns: name, data, picture type
+    const Case cases[] = {
+        {"icon", OnePixelIcon(), PICTYPE_ICON},
+        {"metafile", PlaceableMetafile(), PICTYPE_METAFILE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(DecodedPictureType(c.bytes), c.nType) << "the data must decode, or the row proves nothing";
+        EXPECT_EQ(DecodePictureBlock(BlockOf(c.bytes), static_cast<DWORD>(c.bytes.size())), nullptr);
+        const int nFreeBefore = test_support::FreeGdiSlots();
+        const size_t nHeapBefore = test_support::HeapBusyBytes();
+        for (int i = 0; i < 50; ++i)
+            EXPECT_EQ(DecodePictureBlock(BlockOf(c.bytes), static_cast<DWORD>(c.bytes.size())), nullptr);
+        EXPECT_EQ(test_support::FreeGdiSlots(), nFreeBefore);
+        // 50 pictures kept would be far above the heap's own bookkeeping.
+        EXPECT_LT(test_support::HeapBusyBytes(), nHeapBefore + 4096);
+    }
+}
+
 // A folder file that exists is the one used: when it cannot be read or
 // decoded, the load fails and blank.gif is not tried.
 TEST_F(PictureLoading, FolderFileThatCannotBeUsedFails)
 {
-    // An icon: the picture loader decodes it, but it is not a bitmap.
-    const std::string icon = [] {
-        std::string bytes("\0\0\1\0\1\0\1\1\0\0\1\0\x20\0\x30\0\0\0\x16\0\0\0", 22);
-        std::string header(40, '\0');
-        header[0] = 40;
-        header[4] = 1;   // width 1
-        header[8] = 2;   // height 2: colour and mask
-        header[12] = 1;  // planes
-        header[14] = 32;  // bits
-        return bytes + header + std::string("\x00\x00\xFF\x00", 4) + std::string(4, '\0');
-    }();
+    const std::string icon = OnePixelIcon();
     struct Case {
         const char* name;
         std::string content;  // of 永.gif; "<dir>" makes it a folder
@@ -276,10 +341,10 @@ TEST_F(PictureLoading, FolderFileThatCannotBeUsedFails)
         {"empty_file", ""},
         {"not_a_picture", "this is text, not a GIF"},
         {"truncated_gif", test_support::FixtureGif(L"framed_40x20").substr(0, 40)},
-        {"icon_is_not_a_bitmap", icon},
+        {"icon_refused_before_decoding", icon},
+        {"metafile_refused_before_decoding", PlaceableMetafile()},
         {"directory", "<dir>"},
     };
-    ASSERT_EQ(DecodedPictureType(icon), PICTYPE_ICON) << "the icon must decode, or its row proves nothing";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseFolder base;
@@ -289,7 +354,7 @@ TEST_F(PictureLoading, FolderFileThatCannotBeUsedFails)
         } else {
             ASSERT_TRUE(test_support::WriteFileBytes(base.Compose(L"\u6C38.gif"), c.content));
         }
-        RunRows(base, m_host.Hwnd(), {{c.name, L"\u6C38", false, kUnchanged}});
+        RunRows(base, m_host.Hwnd(), {{c.name, L"\u6C38", false, kNothing}});
     }
 }
 
@@ -313,7 +378,7 @@ TEST_F(PictureLoading, FolderFileIsReadWithReadSharing)
         HANDLE hHeld = CreateFileW(base.Compose(L"\u6C38.gif").c_str(), GENERIC_READ, c.nShareMode, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
-        RunRows(base, m_host.Hwnd(), {{c.name, L"\u6C38", c.bResult, c.bResult ? L"blue_9x9" : kUnchanged}});
+        RunRows(base, m_host.Hwnd(), {{c.name, L"\u6C38", c.bResult, c.bResult ? L"blue_9x9" : kNothing}});
         CloseHandle(hHeld);
     }
 }

@@ -2,6 +2,7 @@
 // the background show, the rest is the picture, gray or in the disabled look.
 
 #include "image/image_holder.h"
+#include "tests/image/failing_allocations.h"
 #include "tests/image/picture_builders.h"
 #include "tests/image/system_colours.h"
 #include "tests/support/pixels.h"
@@ -152,6 +153,9 @@ const CompositeCase kComposites[] = {
     {"framed", Framed(MAGENTA, Figure), MAGENTA, 0, CLR_INVALID, ExpectOver},
     // Colours of the transparent colour's gray value are still drawn, in gray.
     {"framed_gray", Framed(RED, Figure), RED, DRAW_GRAY, CLR_INVALID, ExpectOver},
+    // A transparent colour that is itself a gray: green 129 turns into it
+    // when grayed, and must still be drawn.
+    {"framed_gray_of_a_gray", Framed(GRAY76, Figure), GRAY76, DRAW_GRAY, CLR_INVALID, ExpectOver},
     {"disabled_white", Plain(WHITE), RED, DRAW_DISABLED, CLR_INVALID, ExpectDisabled},
     {"disabled_white_black_transparent", Plain(WHITE), BLACK, DRAW_DISABLED, PALE_YELLOW, ExpectDisabled},
     {"disabled_white_white_transparent", Plain(WHITE), WHITE, DRAW_DISABLED, PALE_YELLOW, ExpectDisabled},
@@ -248,6 +252,40 @@ INSTANTIATE_TEST_SUITE_P(Flags, MaskedDrawState,
                          ::testing::Values(DRAW_TRANSPARENT, DRAW_TRANSPARENT | DRAW_GRAY,
                                            DRAW_TRANSPARENT | DRAW_DISABLED,
                                            DRAW_TRANSPARENT | DRAW_DISABLED | DRAW_GRAY));
+
+TEST(MaskedDraw, BothDCsComeBackWhenTheGrayCopyRunsOutOfMemory)
+{
+    for (UINT nFlags : {DRAW_TRANSPARENT | DRAW_GRAY, DRAW_TRANSPARENT | DRAW_DISABLED | DRAW_GRAY}) {
+        SCOPED_TRACE(::testing::Message() << "flags 0x" << std::hex << nFlags);
+        MaskedScene scene(32, Framed(RED, Figure), RED, nFlags);
+        scene.dcDst.SetBkColor(RGB(1, 2, 3));
+        scene.dcSrc.SetTextColor(RGB(10, 11, 12));
+        const HGDIOBJ hSrcBitmap = GetCurrentObject(scene.src.Dc(), OBJ_BITMAP);
+        const int nDstLevel = SaveDC(scene.dst.Dc());
+        const int nSrcLevel = SaveDC(scene.src.Dc());
+        RestoreDC(scene.dst.Dc(), -1);
+        RestoreDC(scene.src.Dc(), -1);
+
+        bool bRaised = false;
+        {
+            // The gray copy's pixel buffer: W x H x 4 bytes.
+            image_tests::FailingAllocations failing(W * H * 4);
+            try {
+                scene.Draw();
+            } catch (const std::bad_alloc&) {
+                bRaised = true;
+            }
+            EXPECT_EQ(image_tests::FailingAllocations::Refused(), 1u);
+        }
+        EXPECT_TRUE(bRaised);
+        EXPECT_EQ(scene.dcDst.GetBkColor(), RGB(1, 2, 3));
+        EXPECT_EQ(scene.dcSrc.GetTextColor(), RGB(10, 11, 12));
+        EXPECT_EQ(GetCurrentObject(scene.src.Dc(), OBJ_BITMAP), hSrcBitmap);
+        // No state left saved on either DC.
+        EXPECT_EQ(SaveDC(scene.dst.Dc()), nDstLevel);
+        EXPECT_EQ(SaveDC(scene.src.Dc()), nSrcLevel);
+    }
+}
 
 TEST(MaskedDraw, AZeroSizeLeavesTheDestination)
 {

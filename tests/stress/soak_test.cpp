@@ -276,11 +276,12 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(host.BadAnswers(), 0) << "answers that did not give 1";
     EXPECT_EQ(host.Received(), 8 + result.nQueries);
     // The lookups took their paths: the library's and the folder's pictures,
-    // then blank.gif, and nothing new after the folder that cannot be opened.
+    // then blank.gif, and the hatch alone after the folder file that cannot
+    // be opened: no picture of another character.
     EXPECT_EQ(result.shown[0], RGB(128, 0, 0)) << "library picture";
     EXPECT_EQ(result.shown[1], RGB(0, 0, 128)) << "folder picture";
     EXPECT_EQ(result.shown[2], RGB(0, 128, 0)) << "blank.gif";
-    EXPECT_EQ(result.shown[3], RGB(0, 128, 0)) << "nothing loaded: the picture before stays";
+    EXPECT_TRUE(stress::IsHatch(result.shown[3])) << "nothing loaded: the hatch alone";
     ASSERT_TRUE(result.measured);
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
     PrintFigures("lookups in one dialog", result.nQueries, grown);
