@@ -1,5 +1,7 @@
 #include "app/app.h"
 
+#include <type_traits>
+
 #include "app/text_preparation.h"
 #include "dialog/lookup_dialog.h"
 
@@ -15,6 +17,9 @@ BOOL ClumbekApp::InitInstance()
     CWinApp::InitInstance();
     return TRUE;
 }
+
+// Hosts call it through the header's pointer type: it must be this function's.
+static_assert(std::is_same_v<decltype(&query), LUMBEK_QUERY_PROC>);
 
 extern "C" int query(HWND hHostWnd, const wchar_t* pszChar, const char* pszDescription, const wchar_t* pszBasePath)
 {

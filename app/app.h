@@ -4,6 +4,8 @@
 #include <windows.h>
 
 #include "framework/afx.h"
+// The export's declaration: app.cpp's definition must match it.
+#include "lumbek.h"
 
 class ClumbekApp : public CWinApp {
     DECLARE_DYNAMIC(ClumbekApp)
@@ -14,10 +16,3 @@ public:
 
     DECLARE_MESSAGE_MAP()
 };
-
-// Shows the lookup dialog for one character and returns 1 once the user has
-// closed it. hHostWnd receives message 1257 for each further lookup; pszChar
-// is UTF-16, pszDescription code page 936, pszBasePath the folder that holds
-// "plugin". Null texts are empty texts.
-extern "C" __declspec(dllexport) int query(HWND hHostWnd, const wchar_t* pszChar, const char* pszDescription,
-                                           const wchar_t* pszBasePath);

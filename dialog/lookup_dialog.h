@@ -10,9 +10,8 @@
 #include "image/image_holder.h"
 #include "res/resource.h"
 
-// Sent by the dialog to the host for each lookup (wParam the dialog, lParam
-// the character), and by the host to the dialog with a new description.
-constexpr UINT WM_COMPOSE_QUERY = WM_USER + 233;
+// WM_COMPOSE_QUERY, the message between the dialog and its host.
+#include "lumbek.h"
 
 class CCompose : public CDialog {
     DECLARE_DYNAMIC(CCompose)

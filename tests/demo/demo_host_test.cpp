@@ -12,7 +12,7 @@
 
 #include "tests/support/paths.h"
 #include "tools/demo_host/char_data.h"
-#include "tools/demo_host/plugin_interface.h"
+#include "tools/demo_host/dialog_parts.h"
 #include "tools/demo_host/window_driving.h"
 
 namespace {

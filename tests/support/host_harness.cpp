@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "dialog/lookup_dialog.h"
+#include "lumbek.h"
 #include "tests/support/paths.h"
 
 namespace test_support {
@@ -109,7 +109,8 @@ PluginModule::PluginModule(const std::wstring& fileName)
 {
     m_hModule = ::LoadLibraryW((ProgramFolder() + L"\\" + fileName).c_str());
     if (m_hModule != nullptr)
-        m_pQuery = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(::GetProcAddress(m_hModule, "query")));
+        m_pQuery = reinterpret_cast<LUMBEK_QUERY_PROC>(
+            reinterpret_cast<void*>(::GetProcAddress(m_hModule, LUMBEK_QUERY_EXPORT)));
 }
 
 PluginModule::~PluginModule()

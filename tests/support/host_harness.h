@@ -18,26 +18,25 @@
 #include <utility>
 #include <vector>
 
-namespace test_support {
+#include "lumbek.h"
 
-using QueryFunction = int (*)(HWND hHostWnd, const wchar_t* pszChar, const char* pszDescription,
-                              const wchar_t* pszBasePath);
+namespace test_support {
 
 // A plug-in DLL beside the test program, loaded the way a host loads it.
 class PluginModule {
 public:
-    explicit PluginModule(const std::wstring& fileName = L"lumbek.dll");
+    explicit PluginModule(const std::wstring& fileName = LUMBEK_PLUGIN_FILE);
     ~PluginModule();
     PluginModule(const PluginModule&) = delete;
     PluginModule& operator=(const PluginModule&) = delete;
 
     HMODULE Handle() const { return m_hModule; }
     // The export `query`, or null.
-    QueryFunction Query() const { return m_pQuery; }
+    LUMBEK_QUERY_PROC Query() const { return m_pQuery; }
 
 private:
     HMODULE m_hModule = nullptr;
-    QueryFunction m_pQuery = nullptr;
+    LUMBEK_QUERY_PROC m_pQuery = nullptr;
 };
 
 // One message 1257 as the host received it.

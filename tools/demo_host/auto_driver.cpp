@@ -1,6 +1,6 @@
 #include "tools/demo_host/auto_driver.h"
 
-#include "tools/demo_host/plugin_interface.h"
+#include "tools/demo_host/dialog_parts.h"
 #include "tools/demo_host/window_driving.h"
 
 namespace {

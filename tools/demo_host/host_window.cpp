@@ -33,7 +33,7 @@ std::wstring Label(const std::wstring& text)
 
 }  // namespace
 
-HostWindow::HostWindow(const CharData& data, QueryFunction pfnQuery, std::wstring basePath, ProgressLog& log)
+HostWindow::HostWindow(const CharData& data, LUMBEK_QUERY_PROC pfnQuery, std::wstring basePath, ProgressLog& log)
     : m_data(data),
       m_pfnQuery(pfnQuery),
       m_basePath(std::move(basePath)),

@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "lumbek.h"
 #include "tools/demo_host/char_data.h"
-#include "tools/demo_host/plugin_interface.h"
 #include "tools/demo_host/progress_log.h"
 
 class HostWindow {
 public:
-    HostWindow(const CharData& data, QueryFunction pfnQuery, std::wstring basePath, ProgressLog& log);
+    HostWindow(const CharData& data, LUMBEK_QUERY_PROC pfnQuery, std::wstring basePath, ProgressLog& log);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -43,7 +43,7 @@ private:
     void AddLine(const std::wstring& line, const std::wstring& detail);
 
     const CharData& m_data;
-    const QueryFunction m_pfnQuery;
+    const LUMBEK_QUERY_PROC m_pfnQuery;
     const std::wstring m_basePath;
     ProgressLog& m_log;
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "lumbek.h"
 #include "tools/demo_host/auto_driver.h"
 #include "tools/demo_host/char_data.h"
 #include "tools/demo_host/host_window.h"
-#include "tools/demo_host/plugin_interface.h"
 #include "tools/demo_host/progress_log.h"
 
 namespace {
@@ -32,7 +32,8 @@ public:
     explicit PluginLibrary(const std::wstring& path) : m_hModule(LoadLibraryW(path.c_str()))
     {
         if (m_hModule != nullptr)
-            m_pfnQuery = reinterpret_cast<QueryFunction>(reinterpret_cast<void*>(GetProcAddress(m_hModule, "query")));
+            m_pfnQuery = reinterpret_cast<LUMBEK_QUERY_PROC>(
+                reinterpret_cast<void*>(GetProcAddress(m_hModule, LUMBEK_QUERY_EXPORT)));
     }
     ~PluginLibrary()
     {
@@ -42,11 +43,11 @@ public:
     PluginLibrary(const PluginLibrary&) = delete;
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
-    QueryFunction Query() const { return m_pfnQuery; }
+    LUMBEK_QUERY_PROC Query() const { return m_pfnQuery; }
 
 private:
     HMODULE m_hModule;
-    QueryFunction m_pfnQuery = nullptr;
+    LUMBEK_QUERY_PROC m_pfnQuery = nullptr;
 };
 
 struct Options {
@@ -162,7 +163,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShow)
     else
         log.Write(L"no character data at " + options.dataPath + L": descriptions give the code point alone");
 
-    const std::wstring pluginPath = options.basePath + kPluginPath;
+    const std::wstring pluginPath = options.basePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PLUGIN_FILE;
     const PluginLibrary plugin(pluginPath);
     if (plugin.Query() == nullptr)
         return Report(log, options, L"cannot load the plug-in " + pluginPath + L" (error " +
