@@ -20,13 +20,15 @@
 #include <vector>
 
 #include "dialog/lookup_dialog.h"
-#include "res/resource.h"
+#include "dialog/picture_library.h"
 #include "tests/stress/plugin_runs.h"
 #include "tests/stress/process_readings.h"
+#include "tests/support/gif_bytes.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/process_memory.h"
+#include "tests/support/resource_entry.h"
 
 namespace {
 
@@ -88,12 +90,64 @@ enum class Source {
     RandomGif,               // GIF 101 of random bytes
     PngGif,                  // GIF 101 holds a PNG picture
     BmpGif,                  // GIF 101 holds a BMP picture
+    // Entries whose declared range leaves the library: the index's, or GIF 101's.
+    IndexSizePastEnd,        // 0x2000 bytes past the end of the image
+    IndexSize40000000,       // 0x40000000 bytes
+    IndexSizeFFFFFFFF,       // 0xFFFFFFFF bytes
+    IndexAddressOutside,     // at the address 0x7FFF0000
+    GifSizePastEnd,
+    GifSize40000000,
+    GifSizeFFFFFFFF,
+    GifAddressOutside,
+    // GIF 101 declares a huge picture in a few bytes (one pixel of codes).
+    GifScreen30000,          // a 30000x30000 screen and frame, whole
+    GifScreen30000Cut,       // the same, cut off before its trailer
+    GifFrames16000,          // 12 frames of 16000x16000 on a small screen
+    GifFrame16000,           // one 16000x16000 frame
     FolderFileIsDirectory,   // folder mode, 中.gif is a folder
     FolderFileLocked,        // folder mode, 中.gif held open by another handle without sharing
     FolderFileSharedReader,  // folder mode, 中.gif held open by another reader that shares reading
     FolderFileEmpty,         // folder mode, 中.gif of 0 bytes
     FolderFileNoise,         // folder mode, 中.gif of 100 MiB of noise
+    FolderScreen30000,       // folder mode, 中.gif as GifScreen30000
+    FolderScreen30000Cut,    // ... as GifScreen30000Cut
+    FolderFrames16000,       // ... as GifFrames16000
+    FolderFrame16000,        // ... as GifFrame16000
 };
+
+constexpr Source kLastSource = Source::FolderFrame16000;
+
+bool IsFolderMode(Source source)
+{
+    return source == Source::FolderMode || source >= Source::FolderFileIsDirectory;
+}
+
+// Pictures that declare what no decoder may be given, or end before their
+// end: refused before any decode, they may cost nothing at all.
+bool IsRefusedBeforeDecoding(Source source)
+{
+    return source == Source::EmptyGif || source == Source::TruncatedGif ||
+           (source >= Source::GifScreen30000 && source <= Source::GifFrame16000) ||
+           source >= Source::FolderScreen30000;
+}
+
+std::string HugeGif(Source source)
+{
+    using test_support::MakeGif;
+    switch (source) {
+    case Source::GifScreen30000:
+    case Source::FolderScreen30000:
+        return MakeGif(30000, 30000, {{0, 0, 30000, 30000}});
+    case Source::GifScreen30000Cut:
+    case Source::FolderScreen30000Cut:
+        return MakeGif(30000, 30000, {{0, 0, 30000, 30000}}, false);
+    case Source::GifFrames16000:
+    case Source::FolderFrames16000:
+        return MakeGif(64, 64, std::vector<test_support::GifFrame>(12, {0, 0, 16000, 16000}));
+    default:
+        return MakeGif(64, 64, {{0, 0, 16000, 16000}});
+    }
+}
 
 enum class Base { Given, Null, Empty, Relative, TooLong, TrailingBackslash };
 
@@ -114,6 +168,9 @@ const stress::Bounds kRowBounds = [] {
     bounds.privateBytes = 256 * 1024;
     return bounds;
 }();
+
+// A row's whole run: opening, a lookup, a paint, closing.
+constexpr DWORD kRowMilliseconds = 2000;
 
 struct Row {
     const char* name;
@@ -174,7 +231,7 @@ bool Replace(const BaseFolder& base, const wchar_t* pszType, WORD nId, const std
 
 bool ReplaceIndex(const BaseFolder& base, const std::vector<WORD>& units, const std::string& extra = "")
 {
-    return Replace(base, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes(units) + extra);
+    return Replace(base, kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(units) + extra);
 }
 
 // One base folder of each source, made once for both passes.
@@ -195,7 +252,7 @@ public:
 private:
     Sources()
     {
-        for (int i = 0; i <= static_cast<int>(Source::FolderFileNoise); ++i) {
+        for (int i = 0; i <= static_cast<int>(kLastSource); ++i) {
             m_bases.push_back(std::make_unique<BaseFolder>());
             Make(static_cast<Source>(i), *m_bases.back());
             if (!m_ok) {
@@ -212,8 +269,7 @@ private:
         Check(base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
               base.AddFolderPicture(L"blank.gif", L"framed_30x12") && base.AddFolderPicture(L".gif", L"framed_20x10"));
         const std::wstring library = base.Plugin(L"mirta.dll");
-        const bool bLibrary = source != Source::FolderMode && source != Source::NotPe &&
-                              source != Source::PeWithoutResources && source < Source::FolderFileIsDirectory;
+        const bool bLibrary = !IsFolderMode(source) && source != Source::NotPe && source != Source::PeWithoutResources;
         if (bLibrary) {
             Check(test_support::BuildPictureLibrary(
                 library, {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
@@ -264,6 +320,32 @@ private:
             Check(!picture.empty() && SetGif(base, source, picture));
             break;
         }
+        case Source::IndexSizePastEnd:
+        case Source::IndexSize40000000:
+        case Source::IndexSizeFFFFFFFF:
+        case Source::IndexAddressOutside:
+            Check(PatchEntry(library, kCharIndexType, IDR_CHAR_INDEX,
+                             static_cast<int>(source) - static_cast<int>(Source::IndexSizePastEnd)));
+            break;
+        case Source::GifSizePastEnd:
+        case Source::GifSize40000000:
+        case Source::GifSizeFFFFFFFF:
+        case Source::GifAddressOutside:
+            Check(PatchEntry(library, kPictureType, GIF_ID_BASE + 1,
+                             static_cast<int>(source) - static_cast<int>(Source::GifSizePastEnd)));
+            break;
+        case Source::GifScreen30000:
+        case Source::GifScreen30000Cut:
+        case Source::GifFrames16000:
+        case Source::GifFrame16000:
+            Check(SetGif(base, source, HugeGif(source)));
+            break;
+        case Source::FolderScreen30000:
+        case Source::FolderScreen30000Cut:
+        case Source::FolderFrames16000:
+        case Source::FolderFrame16000:
+            Check(test_support::WriteFileBytes(folderFile, HugeGif(source)));
+            break;
         case Source::FolderFileIsDirectory:
             Check(DeleteFileW(folderFile.c_str()) && CreateDirectoryW(folderFile.c_str(), nullptr));
             break;
@@ -278,10 +360,26 @@ private:
         }
     }
 
+    // Rewrites a resource's entry: kind 0 declares 0x2000 bytes past the
+    // end of the image, 1 and 2 the sizes 0x40000000 and 0xFFFFFFFF, 3 the
+    // address 0x7FFF0000.
+    static bool PatchEntry(const std::wstring& library, const wchar_t* pszType, WORD nId, int nKind)
+    {
+        test_support::ResourceEntry entry;
+        if (!test_support::ReadResourceEntry(library, pszType, nId, &entry))
+            return false;
+        const DWORD kSizes[] = {entry.nImageSize - entry.nRva + 0x2000, 0x40000000, 0xFFFFFFFF};
+        if (nKind < 3)
+            entry.nSize = kSizes[nKind];
+        else
+            entry.nRva = 0x7FFF0000;
+        return test_support::WriteResourceEntry(library, pszType, nId, entry);
+    }
+
     bool SetGif(const BaseFolder& base, Source source, const std::string& data)
     {
         m_gifs[source] = data;
-        return Replace(base, L"GIF", 101, data);
+        return Replace(base, kPictureType, GIF_ID_BASE + 1, data);
     }
 
     std::vector<std::unique_ptr<BaseFolder>> m_bases;
@@ -372,6 +470,7 @@ long long LoaderLoss(const std::string& bytes)
 
 struct Seen {
     bool ok = false;
+    DWORD nMilliseconds = 0;  // from the call to its return
     std::string failure;
     COLORREF colour = CLR_INVALID;
     long long nShownLength = -1;
@@ -390,6 +489,7 @@ Seen RunRow(const Row& row, HostWindow& host)
     Seen seen;
     const size_t nNotified = host.Notifications().size();
     bool bQueried = true;
+    const ULONGLONG nStart = GetTickCount64();
     const HostRun run = test_support::RunHostCall(
         [&] { return stress::Plugin().Query()(hHost, row.pszChar, row.pszDescription, base.Get()); },
         [&](DialogDriver& driver) {
@@ -404,6 +504,7 @@ Seen RunRow(const Row& row, HostWindow& host)
             seen.nShownLength = static_cast<long long>(driver.ItemText(IDC_DESCRIPTION).size());
             test_support::CloseWithEscape(driver);
         });
+    seen.nMilliseconds = static_cast<DWORD>(GetTickCount64() - nStart);
     if (!run.failure.empty() || !run.appeared || !run.closed || run.result != 1) {
         seen.failure = "run: appeared " + std::to_string(run.appeared) + ", closed " + std::to_string(run.closed) +
                        ", result " + std::to_string(run.result) + ", " + ::testing::PrintToString(run.failure);
@@ -425,6 +526,11 @@ Seen RunRow(const Row& row, HostWindow& host)
         return ::testing::AssertionFailure() << row.name << ": the pane shows " << colour << ", not the "
                                              << NameOf(row.shows);
     }
+    // A decode of a huge picture holds the host's thread for 12 to 37 s; a
+    // whole row, refusals included, takes a fraction of a second.
+    if (seen.nMilliseconds > kRowMilliseconds)
+        return ::testing::AssertionFailure() << row.name << ": the host's thread was held for " << seen.nMilliseconds
+                                             << " ms";
     if (row.nShownLength >= 0 && seen.nShownLength != row.nShownLength)
         return ::testing::AssertionFailure() << row.name << ": description of " << seen.nShownLength
                                              << " units shown, not " << row.nShownLength;
@@ -489,6 +595,51 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
         // The system's picture loader decodes PNG and BMP data as well (Wine 8).
         {"gif_holds_png", Source::PngGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
         {"gif_holds_bmp", Source::BmpGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
+        // A library's entries that point outside it: an index is no index,
+        // a picture is a corrupt library picture and the folder is not asked.
+        {"index_size_past_the_end", Source::IndexSizePastEnd, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_size_40000000", Source::IndexSize40000000, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_size_ffffffff", Source::IndexSizeFFFFFFFF, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_address_outside", Source::IndexAddressOutside, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
+         Shows::Folder, kOneUnit},
+        {"gif_size_past_the_end_at_open", Source::GifSizePastEnd, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_size_past_the_end_at_lookup", Source::GifSizePastEnd, true, L"\u4E2D", kGbkYong, Base::Given,
+         L"\u6C38", Shows::Hatch, kOneUnit},
+        {"gif_size_40000000_at_open", Source::GifSize40000000, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_size_40000000_at_lookup", Source::GifSize40000000, true, L"\u4E00", kGbkYong, Base::Given, L"\u6C38",
+         Shows::Hatch, kOneUnit},
+        {"gif_size_ffffffff_at_open", Source::GifSizeFFFFFFFF, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_size_ffffffff_at_lookup", Source::GifSizeFFFFFFFF, true, L"\u4E2D", kGbkYong, Base::Given, L"\u6C38",
+         Shows::Hatch, kOneUnit},
+        {"gif_address_outside_at_open", Source::GifAddressOutside, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_address_outside_at_lookup", Source::GifAddressOutside, true, L"\u4E00", kGbkYong, Base::Given,
+         L"\u6C38", Shows::Hatch, kOneUnit},
+        {"gif_address_outside_other_picture", Source::GifAddressOutside, true, L"\u4E00", kGbkYong, Base::Given,
+         nullptr, Shows::Library, kOneUnit},
+        // Huge declared pictures, refused before any decode.
+        {"gif_declares_30000_square", Source::GifScreen30000, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_declares_30000_square_cut_off", Source::GifScreen30000Cut, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
+        {"gif_declares_12_frames_of_16000", Source::GifFrames16000, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_declares_16000_frame_at_lookup", Source::GifFrame16000, true, L"\u4E00", kGbkYong, Base::Given,
+         L"\u6C38", Shows::Hatch, kOneUnit},
+        {"folder_gif_declares_30000_square", Source::FolderScreen30000, true, L"\u4E2D", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
+        {"folder_gif_declares_30000_square_cut_off", Source::FolderScreen30000Cut, true, L"\u4E2D", kGbkYong,
+         Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"folder_gif_declares_12_frames_of_16000", Source::FolderFrames16000, true, L"\u4E2D", kGbkYong,
+         Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"folder_gif_declares_16000_frame_at_lookup", Source::FolderFrame16000, true, L"\u6C38", kGbkYong,
+         Base::Given, L"\u4E2D", Shows::Hatch, kOneUnit},
         {"folder_file_is_a_directory", Source::FolderFileIsDirectory, true, L"\u4E2D", kGbkYong, Base::Given,
          nullptr, Shows::Hatch, kOneUnit},
         {"folder_file_locked", Source::FolderFileLocked, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
@@ -531,7 +682,7 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
     long long nLoaderLosses = 0;
     for (const Row& row : rows) {
         if (loaderLoss.count(row.source) == 0)
-            loaderLoss[row.source] = LoaderLoss(Sources::Get().GifOf(row.source));
+            loaderLoss[row.source] = IsRefusedBeforeDecoding(row.source) ? 0 : LoaderLoss(Sources::Get().GifOf(row.source));
         nLoaderLosses += loaderLoss[row.source];
     }
     std::string figures;
@@ -547,9 +698,9 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
         const stress::Readings after = stress::TakeReadings(false);
         EXPECT_TRUE(ShowsWhatTheRowSays(row, seen));
         EXPECT_TRUE(stress::GrewWithinBounds(before, after, rowBounds)) << row.name;
-        char line[240];
-        std::snprintf(line, sizeof(line), "  %-34s GDI %+lld, handles %+lld, movable %+lld, heap %+lld (loader's own loss %lld), private %+lld\n",
-                      row.name, before.gdiFreeSlots - after.gdiFreeSlots, after.kernelHandles - before.kernelHandles,
+        char line[280];
+        std::snprintf(line, sizeof(line), "  %-40s %5lu ms, GDI %+lld, handles %+lld, movable %+lld, heap %+lld (loader's own loss %lld), private %+lld\n",
+                      row.name, static_cast<unsigned long>(seen.nMilliseconds), before.gdiFreeSlots - after.gdiFreeSlots, after.kernelHandles - before.kernelHandles,
                       before.movableFreeSlots - after.movableFreeSlots,
                       after.heapBusyBytes - before.heapBusyBytes, nLoaderLoss, after.privateBytes - before.privateBytes);
         figures += line;
@@ -563,6 +714,77 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
                 figures.c_str(), grown.message());
     EXPECT_TRUE(grown);
     EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+}
+
+// The GIF with its image data overwritten: its structure is whole, so only
+// a decode can tell, and the decoder refuses it.
+std::string WithDamagedImageData(std::string gif)
+{
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(gif.at(at)); };
+    size_t at = 13 + ((byte(10) & 0x80) != 0 ? 3u << ((byte(10) & 7) + 1) : 0);
+    while (byte(at) == 0x21) {  // extensions before the frame
+        at += 2;
+        while (byte(at) != 0)
+            at += byte(at) + 1u;
+        ++at;
+    }
+    at += 10 + ((byte(at + 9) & 0x80) != 0 ? 3u << ((byte(at + 9) & 7) + 1) : 0);
+    ++at;  // the code size
+    while (byte(at) != 0) {
+        const size_t nLength = byte(at);
+        for (size_t i = 1; i <= nLength; ++i)
+            gif[at + i] = '\xFF';
+        at += nLength + 1;
+    }
+    return gif;
+}
+
+// The decoder keeps part of what it allocated for each decode that fails:
+// the same damaged picture, looked up again and again in one dialog, costs
+// that once, and then nothing more.
+TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
+{
+    ASSERT_NE(stress::Plugin().Query(), nullptr);
+    const std::string damaged = WithDamagedImageData(test_support::FixtureGif(L"framed_600x300"));
+    ASSERT_GT(LoaderLoss(damaged), 0) << "the bare decoder must lose memory on it, or the test proves nothing";
+    BaseFolder base;
+    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"framed_30x12"));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"),
+                                                  {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
+    ASSERT_TRUE(Replace(base, kPictureType, GIF_ID_BASE + 1, damaged));
+
+    HostWindow host;
+    constexpr int kLookups = 40;
+    stress::Readings before;
+    stress::Readings after;
+    int nShownHatch = 0;
+    bool bAllNotified = true;
+    const HostRun run = test_support::RunHostCall(
+        [&] { return stress::Plugin().Query()(host.Hwnd(), L"\u6C38", kGbkYong, base.Path().c_str()); },
+        [&](DialogDriver& driver) {
+            for (int i = 0; i <= kLookups; ++i) {
+                if (i == 1)
+                    before = stress::TakeReadings(false);
+                const size_t nNotified = host.Notifications().size();
+                driver.PressKey(VK_RETURN);
+                bAllNotified = bAllNotified &&
+                               DialogDriver::WaitUntil([&] { return host.Notifications().size() > nNotified; });
+                stress::PaintNow(driver);
+                nShownHatch += stress::IsHatch(stress::PaneCentre(driver)) ? 1 : 0;
+            }
+            after = stress::TakeReadings(false);
+            test_support::CloseWithEscape(driver);
+        },
+        30000);
+    ASSERT_TRUE(run.failure.empty() && run.appeared && run.closed) << ::testing::PrintToString(run.failure);
+    EXPECT_TRUE(bAllNotified);
+    EXPECT_EQ(nShownHatch, kLookups + 1);
+    stress::Bounds bounds;
+    bounds.gdiObjects = 0;
+    bounds.mappedBytes = 0;
+    const ::testing::AssertionResult grown = stress::GrewWithinBounds(before, after, bounds);
+    std::printf("[ figures  ] %d lookups of a damaged picture after the first:%s\n", kLookups, grown.message());
+    EXPECT_TRUE(grown);
 }
 
 }  // namespace
