@@ -2,7 +2,7 @@
 // the background show, the rest is the picture, gray or in the disabled look.
 
 #include "image/image_holder.h"
-#include "tests/image/failing_allocations.h"
+#include "tests/support/failing_allocations.h"
 #include "tests/image/picture_builders.h"
 #include "tests/image/system_colours.h"
 #include "tests/support/pixels.h"
@@ -269,13 +269,13 @@ TEST(MaskedDraw, BothDCsComeBackWhenTheGrayCopyRunsOutOfMemory)
         bool bRaised = false;
         {
             // The gray copy's pixel buffer: W x H x 4 bytes.
-            image_tests::FailingAllocations failing(W * H * 4);
+            test_support::FailingAllocations failing(W * H * 4);
             try {
                 scene.Draw();
             } catch (const std::bad_alloc&) {
                 bRaised = true;
             }
-            EXPECT_EQ(image_tests::FailingAllocations::Refused(), 1u);
+            EXPECT_EQ(test_support::FailingAllocations::Refused(), 1u);
         }
         EXPECT_TRUE(bRaised);
         EXPECT_EQ(scene.dcDst.GetBkColor(), RGB(1, 2, 3));

@@ -1,4 +1,4 @@
-#include "tests/image/failing_allocations.h"
+#include "tests/support/failing_allocations.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -31,7 +31,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
 void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
-namespace image_tests {
+namespace test_support {
 
 FailingAllocations::FailingAllocations(size_t nBytes)
 {
@@ -49,4 +49,4 @@ size_t FailingAllocations::Refused()
     return g_nRefused.load();
 }
 
-}  // namespace image_tests
+}  // namespace test_support

@@ -1,10 +1,11 @@
 #pragma once
-// Allocations of this test program that fail on request, so that a test can
-// make the drawing code run out of memory where it allocates a buffer.
+// Allocations of a test program that fail on request, so that a test can make
+// the code under test run out of memory where it allocates. Linking it
+// replaces the program's operator new; until asked, it allocates as usual.
 
 #include <cstddef>
 
-namespace image_tests {
+namespace test_support {
 
 // While one lives, every operator new of at least nBytes raises bad_alloc.
 class FailingAllocations {
@@ -17,4 +18,4 @@ public:
     static size_t Refused();
 };
 
-}  // namespace image_tests
+}  // namespace test_support
