@@ -40,7 +40,7 @@ HWND ChooseOwner(CWnd* pParentWnd)
 INT_PTR CDialog::DoModal()
 {
     HINSTANCE hResource = AfxGetResourceHandle();
-    HRSRC hInfo = ::FindResourceW(hResource, m_lpszTemplateName, MAKEINTRESOURCEW(5));  // RT_DIALOG
+    HRSRC hInfo = ::FindResourceW(hResource, m_lpszTemplateName, RT_DIALOG);
     if (hInfo == nullptr)
         return -1;
     HGLOBAL hTemplate = ::LoadResource(hResource, hInfo);
@@ -152,6 +152,35 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
     return nResult;
 }
 
+namespace {
+
+// The dialog manager takes the result of these messages from the dialog
+// procedure's return value itself; for every other message the return value
+// only says whether the message was handled, and the result goes through
+// DWLP_MSGRESULT.
+bool IsAnsweredByReturnValue(UINT nMessage)
+{
+    switch (nMessage) {
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
 INT_PTR CDialog::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (nMessage == WM_INITDIALOG)
@@ -159,6 +188,8 @@ INT_PTR CDialog::HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam)
     LRESULT lResult = 0;
     if (!DispatchMessageMap(nMessage, wParam, lParam, &lResult))
         return FALSE;
+    if (IsAnsweredByReturnValue(nMessage))
+        return static_cast<INT_PTR>(lResult);
     ::SetWindowLongPtrW(m_hWnd, DWLP_MSGRESULT, lResult);
     return TRUE;
 }

@@ -152,6 +152,57 @@ TEST(DialogProcedure, OutOfMemoryInAHandlerEndsThatHandlerOnly)
     }
 }
 
+// A dialog whose handlers answer with known values, sent to itself once it
+// is initialised.
+class CAnsweringDialog : public CDialog {
+public:
+    CAnsweringDialog() : CDialog(IDD_COMPOSE) {}
+
+    struct Sent {
+        UINT nMessage;
+        LRESULT nResult;  // what SendMessage gave back
+    };
+    std::vector<Sent> m_sent;
+
+protected:
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        for (UINT nMessage : std::initializer_list<UINT>{WM_CTLCOLORSTATIC, WM_CTLCOLORDLG, WM_QUERYDRAGICON,
+                                                         WM_VKEYTOITEM, WM_CHARTOITEM,
+                                                         WM_COMPAREITEM, WM_APP + 3})
+            m_sent.push_back({nMessage, ::SendMessageW(m_hWnd, nMessage, 0, 0)});
+        ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return TRUE;
+    }
+    LRESULT OnAnswer(WPARAM, LPARAM) { return 0x5A5A; }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CAnsweringDialog, CDialog)
+    ON_MESSAGE(WM_CTLCOLORSTATIC, OnAnswer)
+    ON_MESSAGE(WM_CTLCOLORDLG, OnAnswer)
+    ON_MESSAGE(WM_QUERYDRAGICON, OnAnswer)
+    ON_MESSAGE(WM_VKEYTOITEM, OnAnswer)
+    ON_MESSAGE(WM_CHARTOITEM, OnAnswer)
+    ON_MESSAGE(WM_COMPAREITEM, OnAnswer)
+    ON_MESSAGE(WM_APP + 3, OnAnswer)
+END_MESSAGE_MAP()
+
+// The sender gets the handler's result, whichever of its two ways the
+// dialog manager takes it: the return value for colours, comparisons, keys
+// to items and the drag icon, DWLP_MSGRESULT for everything else.
+TEST(DialogProcedure, EveryHandledMessageGivesItsSenderTheHandlersResult)
+{
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CAnsweringDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    ASSERT_EQ(dialog.m_sent.size(), 7u);
+    for (const CAnsweringDialog::Sent& sent : dialog.m_sent)
+        EXPECT_EQ(sent.nResult, 0x5A5A) << "message 0x" << std::hex << sent.nMessage;
+}
+
 TEST(ModuleState, GuardMakesItsModuleCurrentAndRestoresTheOuterOne)
 {
     AFX_MODULE_STATE outer;
