@@ -8,6 +8,7 @@
 #include "dialog/picture_loading.h"
 #include "tests/support/paths.h"
 #include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/library_reader.h"
 
 namespace bench {
 
@@ -20,30 +21,34 @@ struct ScratchLibrary : BenchLibrary {
 
 void Build(const Options& options, ScratchLibrary* pLibrary)
 {
-    std::vector<picture_library::PictureFile> pictures;
-    picture_library::Outcome outcome = picture_library::CollectPictures({options.picturesFolder}, &pictures);
-    if (!outcome.ok) {
-        pLibrary->problem = outcome.message;
-        return;
-    }
     pLibrary->basePath = pLibrary->scratch.Path();
     pLibrary->scratch.MakeFolder(L"plugin\\compose");
     pLibrary->libraryPath = pLibrary->basePath + L"\\plugin\\mirta.dll";
-
-    std::printf("(building a library of %zu pictures)\n\n", pictures.size());
-    std::vector<picture_library::PictureFile> sorted = pictures;
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
-        return static_cast<WORD>(a.ch) < static_cast<WORD>(b.ch);
-    });
-    outcome = picture_library::WriteLibrary(test_support::ProgramFolder() + L"\\picture_library_template.dll",
-                                            pLibrary->libraryPath, std::move(pictures));
+    picture_library::ProgressLine quiet(false);
+    size_t nCharacters = 0;
+    const picture_library::Outcome outcome = picture_library::BuildLibrary(
+        {options.picturesFolder}, pLibrary->libraryPath, picture_library::BuildOptions{}, &quiet, &nCharacters);
     if (!outcome.ok) {
-        pLibrary->problem = outcome.message;
+        pLibrary->problem = outcome.problems.empty() ? L"cannot build" : outcome.problems.front();
         return;
     }
-    for (auto& picture : sorted) {
-        pLibrary->chars.push_back(picture.ch);
-        pLibrary->gifs.push_back(std::move(picture.data));
+    std::printf("(built a library of %zu pictures)\n\n", nCharacters);
+    // The bytes of each position, read back the way the plug-in reads them.
+    picture_library::MappedLibrary library;
+    if (!library.Open(pLibrary->libraryPath).ok) {
+        pLibrary->problem = L"cannot read the library back";
+        return;
+    }
+    for (size_t p = 0; p < library.Index().size(); ++p) {
+        const void* pData = nullptr;
+        DWORD nBytes = 0;
+        if (library.Picture(p, &pData, &nBytes) != ResourceLookup::Found) {
+            pLibrary->problem = L"a picture cannot be read back";
+            return;
+        }
+        const auto* pBytes = static_cast<const unsigned char*>(pData);
+        pLibrary->chars.push_back(static_cast<wchar_t>(library.Index()[p]));
+        pLibrary->gifs.emplace_back(pBytes, pBytes + nBytes);
     }
     pLibrary->ok = true;
 }

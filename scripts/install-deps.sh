@@ -10,7 +10,7 @@ packages=(
     xvfb xauth x11-apps
     fonts-wqy-zenhei
     unicode-data
-    python3 python3-pil
+    python3 python3-pil python3-pefile
 )
 missing=()
 for package in "${packages[@]}"; do

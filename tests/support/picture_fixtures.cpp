@@ -31,8 +31,7 @@ bool BuildPictureLibrary(const std::wstring& path, const std::vector<LibraryPict
         files.push_back(picture_library::PictureFile{picture.ch, picture.fixture,
                                                      std::vector<unsigned char>(bytes.begin(), bytes.end())});
     }
-    return picture_library::WriteLibrary(ProgramFolder() + L"\\picture_library_template.dll", path, std::move(files))
-        .ok;
+    return picture_library::WriteLibrary(path, std::move(files)).ok;
 }
 
 bool SetLibraryResource(const std::wstring& path, const wchar_t* pszType, WORD nId, const std::string& data)

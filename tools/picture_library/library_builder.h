@@ -1,17 +1,35 @@
 #pragma once
-// Building and reading picture libraries: resource-only DLLs that carry the
-// character index ("DAT" 5000) and one "GIF" resource 100 + position per
-// indexed character.
+// Building picture libraries: resource-only DLLs that carry the character
+// index ("DAT" 5000) and one "GIF" resource 100 + position per indexed
+// character, written directly in time proportional to the pictures' bytes.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include "dialog/picture_library.h"
+#include "tools/picture_library/outcome.h"
+#include "tools/picture_library/picture_inputs.h"
+#include "tools/picture_library/progress.h"
+
 namespace picture_library {
 
-// Positions 0 .. 0xFFFF - 100 have a resource id.
-constexpr size_t kMaxCharacters = 0xFFFF - 100 + 1;
+constexpr size_t kMaxCharacters = kMaxLibraryCharacters;
+
+struct BuildOptions {
+    bool bKeepGoing = false;  // list every refused file, not only the first
+    bool bDecode = false;     // also decode every picture as the plug-in does
+    size_t nMaxCharacters = kMaxCharacters;
+};
+
+// Builds a library from folders (their *.gif files) and single GIF files.
+// Names, duplicates, sizes and the count are checked before any picture is
+// read; then each picture must be a GIF that passes the plug-in's checks
+// made before a decode (and, with bDecode, decode to a bitmap). Nothing is
+// written unless every picture passes.
+Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
+                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters);
 
 struct PictureFile {
     wchar_t ch;
@@ -19,33 +37,9 @@ struct PictureFile {
     std::vector<unsigned char> data;
 };
 
-struct Outcome {
-    bool ok = false;
-    std::wstring message;  // what went wrong, for the user
-};
-
-// The character a picture file stands for: its name without ".gif" is one
-// UTF-16 code unit ("永.gif") or "U+" and 1 to 4 hex digits ("U+003F.gif").
-// Returns false for any other name and for U+0000.
-bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch);
-
-// Collects the pictures of the given folders and files, checked: every file
-// a GIF, one file per character, at most nMaxCharacters characters.
-Outcome CollectPictures(const std::vector<std::wstring>& inputs, std::vector<PictureFile>* pPictures,
-                        size_t nMaxCharacters = kMaxCharacters);
-
-// Writes the library: a copy of the empty resource DLL templatePath with the
-// index and pictures added, made under a temporary name beside outputPath
-// and moved into place only when complete.
-Outcome WriteLibrary(const std::wstring& templatePath, const std::wstring& outputPath,
-                     std::vector<PictureFile> pictures);
-
-struct IndexEntry {
-    wchar_t ch;
-    DWORD gifBytes;  // 0 when the library lacks the character's picture
-};
-
-// The characters of a library in index order.
-Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pEntries);
+// Writes a library of these pictures as they are, unchecked, in any order
+// (one per character): for tests and tools that make libraries, damaged
+// ones included, from bytes in memory.
+Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures);
 
 }  // namespace picture_library

@@ -1,90 +1,156 @@
-// lumbek-pictures: builds and lists picture libraries.
+// lumbek-pictures: builds, lists and checks picture libraries.
 //
-//   lumbek-pictures build LIBRARY.dll INPUT...   INPUT: a folder of X.gif files, or GIF files
+//   lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...
 //   lumbek-pictures list LIBRARY.dll
+//   lumbek-pictures check [--quiet|--progress] LIBRARY.dll
+//
+// INPUT: a folder of X.gif files, or GIF files. Exit codes: 0 done (check:
+// every picture shows), 1 refused or failed (check: some picture does not
+// show), 2 wrong use.
 
 #include <windows.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "tools/picture_library/console_output.h"
 #include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/library_check.h"
+#include "tools/picture_library/library_reader.h"
 
 namespace {
 
-void Write(HANDLE hOut, const std::wstring& text)
-{
-    DWORD nWritten = 0;
-    DWORD mode = 0;
-    if (GetConsoleMode(hOut, &mode)) {
-        WriteConsoleW(hOut, text.data(), static_cast<DWORD>(text.size()), &nWritten, nullptr);
-        return;
-    }
-    const int nBytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
-    std::string utf8(static_cast<size_t>(nBytes), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), nBytes, nullptr,
-                        nullptr);
-    WriteFile(hOut, utf8.data(), static_cast<DWORD>(utf8.size()), &nWritten, nullptr);
-}
+using picture_library::WriteText;
+
+constexpr int kExitDone = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitWrongUse = 2;
 
 void Out(const std::wstring& text)
 {
-    Write(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    WriteText(GetStdHandle(STD_OUTPUT_HANDLE), text);
 }
 
-int Error(const std::wstring& text)
+void Err(const std::wstring& text)
 {
-    Write(GetStdHandle(STD_ERROR_HANDLE), L"lumbek-pictures: " + text + L"\n");
-    return 1;
+    WriteText(GetStdHandle(STD_ERROR_HANDLE), L"lumbek-pictures: " + text + L"\n");
+}
+
+int Refuse(const picture_library::Outcome& outcome)
+{
+    for (const std::wstring& problem : outcome.problems)
+        Err(problem);
+    if (outcome.problems.size() > 1)
+        Err(std::to_wstring(outcome.problems.size()) + L" problems; nothing written");
+    return kExitRefused;
 }
 
 int Usage()
 {
-    Error(L"usage: lumbek-pictures build LIBRARY.dll INPUT... | lumbek-pictures list LIBRARY.dll");
-    return 2;
+    Err(L"usage: lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...\n"
+        L"       lumbek-pictures list LIBRARY.dll\n"
+        L"       lumbek-pictures check [--quiet|--progress] LIBRARY.dll");
+    return kExitWrongUse;
 }
 
-std::wstring TemplateBesideProgram()
-{
-    std::vector<wchar_t> path(32768);
-    const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-    std::wstring program(path.data(), n);
-    const size_t slash = program.find_last_of(L"\\/");
-    return program.substr(0, slash + 1) + L"picture_library_template.dll";
-}
+// A command's options (any argument that starts with "--") and the rest.
+struct CommandLine {
+    std::vector<std::wstring> options;
+    std::vector<std::wstring> paths;
 
-int Build(const std::wstring& output, const std::vector<std::wstring>& inputs)
-{
-    std::vector<picture_library::PictureFile> pictures;
-    picture_library::Outcome outcome = picture_library::CollectPictures(inputs, &pictures);
-    if (!outcome.ok)
-        return Error(outcome.message);
-    const size_t count = pictures.size();
-    outcome = picture_library::WriteLibrary(TemplateBesideProgram(), output, std::move(pictures));
-    if (!outcome.ok)
-        return Error(outcome.message);
-    Out(L"wrote " + output + L": " + std::to_wstring(count) + L" characters\n");
-    return 0;
-}
-
-int List(const std::wstring& library)
-{
-    std::vector<picture_library::IndexEntry> entries;
-    const picture_library::Outcome outcome = picture_library::ReadLibrary(library, &entries);
-    if (!outcome.ok)
-        return Error(outcome.message);
-    std::wstring text;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        wchar_t line[96];
-        const wchar_t ch = entries[i].ch;
-        const bool printable = ch >= 0x20 && (ch < 0xD800 || ch > 0xDFFF);
-        swprintf(line, 96, L"%zu\tU+%04X\t%lc\t%lu\n", i, static_cast<unsigned>(ch), printable ? ch : L'?',
-                 static_cast<unsigned long>(entries[i].gifBytes));
-        text += line;
+    bool Has(const wchar_t* pszOption) const
+    {
+        for (const std::wstring& option : options) {
+            if (option == pszOption)
+                return true;
+        }
+        return false;
     }
+    bool OnlyOptionsAmong(const std::vector<std::wstring>& allowed) const
+    {
+        for (const std::wstring& option : options) {
+            bool bKnown = false;
+            for (const std::wstring& known : allowed)
+                bKnown = bKnown || option == known;
+            if (!bKnown)
+                return false;
+        }
+        return true;
+    }
+    // Progress shows on a console unless --quiet, elsewhere only with --progress.
+    bool ShowsProgress() const
+    {
+        if (Has(L"--quiet"))
+            return false;
+        return Has(L"--progress") || picture_library::IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+    }
+};
+
+int Build(const CommandLine& command)
+{
+    if (command.paths.size() < 2 ||
+        !command.OnlyOptionsAmong({L"--check", L"--keep-going", L"--quiet", L"--progress"}) ||
+        (command.Has(L"--quiet") && command.Has(L"--progress")))
+        return Usage();
+    const std::wstring& output = command.paths[0];
+    const std::vector<std::wstring> inputs(command.paths.begin() + 1, command.paths.end());
+    picture_library::BuildOptions options;
+    options.bDecode = command.Has(L"--check");
+    options.bKeepGoing = command.Has(L"--keep-going");
+    picture_library::ProgressLine progress(command.ShowsProgress());
+    size_t nCharacters = 0;
+    const picture_library::Outcome outcome =
+        picture_library::BuildLibrary(inputs, output, options, &progress, &nCharacters);
+    if (!outcome.ok)
+        return Refuse(outcome);
+    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters\n");
+    return kExitDone;
+}
+
+std::wstring PictureLine(size_t nPosition, wchar_t ch, const std::wstring& last)
+{
+    wchar_t line[64];
+    std::swprintf(line, 64, L"%zu\tU+%04X\t%lc\t", nPosition, static_cast<unsigned>(static_cast<WORD>(ch)),
+                  static_cast<wint_t>(picture_library::ShownCharacter(ch)));
+    return line + last + L"\n";
+}
+
+int List(const CommandLine& command)
+{
+    if (command.paths.size() != 1 || !command.options.empty())
+        return Usage();
+    std::vector<picture_library::IndexEntry> entries;
+    const picture_library::Outcome outcome = picture_library::ReadLibrary(command.paths[0], &entries);
+    if (!outcome.ok)
+        return Refuse(outcome);
+    std::wstring text;
+    for (size_t i = 0; i < entries.size(); ++i)
+        text += PictureLine(i, entries[i].ch, std::to_wstring(entries[i].gifBytes));
     Out(text);
-    return 0;
+    return kExitDone;
+}
+
+int Check(const CommandLine& command)
+{
+    if (command.paths.size() != 1 || !command.OnlyOptionsAmong({L"--quiet", L"--progress"}) ||
+        (command.Has(L"--quiet") && command.Has(L"--progress")))
+        return Usage();
+    picture_library::ProgressLine progress(command.ShowsProgress());
+    size_t nPictures = 0;
+    std::vector<picture_library::UnshownPicture> unshown;
+    const picture_library::Outcome outcome =
+        picture_library::CheckLibrary(command.paths[0], &progress, &nPictures, &unshown);
+    if (!outcome.ok)
+        return Refuse(outcome);
+    std::wstring text;
+    for (const picture_library::UnshownPicture& picture : unshown)
+        text += PictureLine(picture.nPosition, picture.ch, picture.reason);
+    text += L"checked " + std::to_wstring(nPictures) + L" pictures: " +
+            (unshown.empty() ? std::wstring(L"all show") : std::to_wstring(unshown.size()) + L" will not show") +
+            L"\n";
+    Out(text);
+    return unshown.empty() ? kExitDone : kExitRefused;
 }
 
 }  // namespace
@@ -93,10 +159,17 @@ int wmain(int argc, wchar_t** argv)
 {
     if (argc < 3)
         return Usage();
-    const std::wstring command = argv[1];
-    if (command == L"build" && argc >= 4)
-        return Build(argv[2], std::vector<std::wstring>(argv + 3, argv + argc));
-    if (command == L"list" && argc == 3)
-        return List(argv[2]);
+    const std::wstring verb = argv[1];
+    CommandLine command;
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        (argument.rfind(L"--", 0) == 0 ? command.options : command.paths).push_back(argument);
+    }
+    if (verb == L"build")
+        return Build(command);
+    if (verb == L"list")
+        return List(command);
+    if (verb == L"check")
+        return Check(command);
     return Usage();
 }

@@ -1,0 +1,312 @@
+// lumbek-pictures build and list, run as a user runs them: what build writes
+// is what the system's loader finds, what it refuses it names and leaves
+// nothing behind, and list shows the library back.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/support/gif_bytes.h"
+#include "tests/support/paths.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/tools/program_run.h"
+#include "tools/picture_library/library_builder.h"
+
+namespace {
+
+using test_support::FixtureGif;
+using test_support::ScratchFolder;
+using tools_test::Exists;
+using tools_test::Lines;
+using tools_test::RunPictureTool;
+
+// What a file holds: a fixture GIF by name, or these exact bytes.
+struct Content {
+    std::wstring fixture;
+    std::string bytes;
+    std::string Bytes() const { return fixture.empty() ? bytes : FixtureGif(fixture); }
+};
+Content Fixture(const wchar_t* pszName)
+{
+    return Content{pszName, ""};
+}
+Content Bytes(std::string bytes)
+{
+    return Content{L"", std::move(bytes)};
+}
+
+struct InputFile {
+    std::wstring relative;  // under the scratch folder
+    Content content;
+};
+
+bool PutFiles(const ScratchFolder& scratch, const std::vector<InputFile>& files)
+{
+    for (const InputFile& file : files) {
+        const size_t slash = file.relative.find_last_of(L'\\');
+        if (slash != std::wstring::npos)
+            scratch.MakeFolder(file.relative.substr(0, slash));
+        if (!test_support::WriteFileBytes(scratch.Path() + L"\\" + file.relative, file.content.Bytes()))
+            return false;
+    }
+    return true;
+}
+
+std::string Resource(HMODULE hModule, const wchar_t* pszType, WORD nId, bool* pbFound = nullptr)
+{
+    HRSRC hInfo = FindResourceW(hModule, MAKEINTRESOURCEW(nId), pszType);
+    if (pbFound != nullptr)
+        *pbFound = hInfo != nullptr;
+    const char* pData = hInfo != nullptr ? static_cast<const char*>(LockResource(LoadResource(hModule, hInfo))) : nullptr;
+    return pData != nullptr ? std::string(pData, SizeofResource(hModule, hInfo)) : std::string();
+}
+
+// A picture that passes every check made before a decode, with LZW codes
+// from which the system's decoder makes no picture.
+std::string UndecodableGif()
+{
+    std::string gif = test_support::MakeGif(4, 4, {{0, 0, 4, 4}});
+    const std::string codes("\x02\x02\x44\x01\x00", 5);
+    return gif.replace(gif.find(codes), codes.size(), std::string("\x02\x02\xFF\xFF\x00", 5));
+}
+
+std::string CutOff(const std::string& bytes)
+{
+    return bytes.substr(0, bytes.size() - 10);
+}
+
+// The builder puts what each file holds at its index position, sorted by
+// unsigned value, and list reads it back; the same inputs in another order
+// give the same bytes, and --check accepts pictures that decode.
+TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
+{
+    struct Case {
+        const char* name;
+        std::vector<InputFile> files;
+        std::vector<std::wstring> inputs;  // relative to the scratch folder
+        std::vector<std::pair<WORD, std::wstring>> expected;  // index order: character, fixture
+    };
+    // columns: name, files, inputs, expected index
+    const Case cases[] = {
+        {"one folder",
+         {{L"pictures\\\u6C38.gif", Fixture(L"blue_9x9")}, {L"pictures\\U+0041.gif", Fixture(L"red_3x5")}},
+         {L"pictures"},
+         {{0x0041, L"red_3x5"}, {0x6C38, L"blue_9x9"}}},
+        {"folders and files in unsigned order, other files passed over",
+         {{L"pictures\\\uFF01.gif", Fixture(L"gray_6x3")},
+          {L"pictures\\U+8FD9.gif", Fixture(L"yellow_5x6")},
+          {L"pictures\\A.gif", Fixture(L"red_3x5")},
+          {L"pictures\\notes.txt", Bytes("not a picture")},
+          {L"pictures\\sub.gif\\B.gif", Fixture(L"white_8x2")},
+          {L"more\\\u4E00.gif", Fixture(L"green_7x4")},
+          {L"u+e000.gif", Fixture(L"cyan_4x8")}},
+         {L"pictures", L"more", L"u+e000.gif"},
+         {{0x0041, L"red_3x5"}, {0x4E00, L"green_7x4"}, {0x8FD9, L"yellow_5x6"}, {0xE000, L"cyan_4x8"},
+          {0xFF01, L"gray_6x3"}}},
+        {"one file", {{L"U+FFFF.gif", Fixture(L"black_2x7")}}, {L"U+FFFF.gif"}, {{0xFFFF, L"black_2x7"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        ASSERT_TRUE(PutFiles(scratch, c.files));
+        std::vector<std::wstring> inputs;
+        for (const std::wstring& input : c.inputs)
+            inputs.push_back(scratch.Path() + L"\\" + input);
+        const std::wstring library = scratch.MakeFolder(L"plugin") + L"\\mirta.dll";
+        std::vector<std::wstring> arguments = {L"build", library};
+        arguments.insert(arguments.end(), inputs.begin(), inputs.end());
+
+        const tools_test::ProgramRun build = RunPictureTool(arguments);
+        EXPECT_EQ(build.nExitCode, 0u) << ::testing::PrintToString(build.err);
+        EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) + L" characters\n");
+        EXPECT_EQ(build.err, L"");
+        EXPECT_FALSE(Exists(library + L".partial"));
+
+        HMODULE hModule =
+            LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(hModule, nullptr);
+        std::vector<WORD> index;
+        std::wstring listed;
+        for (size_t p = 0; p < c.expected.size(); ++p) {
+            const auto& [ch, fixture] = c.expected[p];
+            index.push_back(ch);
+            EXPECT_EQ(Resource(hModule, L"GIF", static_cast<WORD>(GIF_ID_BASE + p)), FixtureGif(fixture)) << p;
+            wchar_t line[64];
+            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\n", p, ch, static_cast<wint_t>(ch), FixtureGif(fixture).size());
+            listed += line;
+        }
+        index.push_back(0);
+        EXPECT_EQ(Resource(hModule, L"DAT", IDR_CHAR_INDEX), test_support::IndexBytes(index));
+        bool bFound = true;
+        Resource(hModule, L"GIF", static_cast<WORD>(GIF_ID_BASE + c.expected.size()), &bFound);
+        EXPECT_FALSE(bFound) << "one picture per character, no more";
+        FreeLibrary(hModule);
+
+        const tools_test::ProgramRun list = RunPictureTool({L"list", library});
+        EXPECT_EQ(list.nExitCode, 0u);
+        EXPECT_EQ(list.out, listed);
+
+        // The same inputs named in the opposite order, and with --check.
+        const std::string bytes = test_support::ReadFileBytes(library);
+        std::vector<std::wstring> reversed = {L"build", L"--check", library + L"2"};
+        reversed.insert(reversed.end(), inputs.rbegin(), inputs.rend());
+        EXPECT_EQ(RunPictureTool(reversed).nExitCode, 0u);
+        EXPECT_EQ(test_support::ReadFileBytes(library + L"2"), bytes);
+    }
+}
+
+// A refused build exits 1 with each reason on stderr and writes nothing: an
+// existing library stays as it was and no partial file remains. Names,
+// duplicates and sizes are refused from the listing, before any picture is
+// read; pictures that will not show are named by their files.
+TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
+{
+    struct Case {
+        const char* name;
+        std::vector<InputFile> files;  // in the folder "pictures"
+        std::vector<std::wstring> options;
+        std::vector<std::wstring> errors;  // each line of stderr begins with one, in order
+    };
+    const std::string huge = test_support::MakeGif(30000, 30000, {{0, 0, 30000, 30000}});
+    const std::string cut = CutOff(FixtureGif(L"framed_600x300"));
+    const std::wstring kLarge = L"will not show (larger than 4096 x 4096 pixels";
+    const std::wstring kCut = L"will not show (cut off before its end): ";
+    // columns: name, input files, options, stderr lines
+    const Case cases[] = {
+        {"not a GIF", {{L"A.gif", Bytes("GIF? no")}}, {}, {L"not a GIF file: "}},
+        {"two files, one character",
+         {{L"\u6C38.gif", Fixture(L"red_3x5")}, {L"U+6C38.gif", Fixture(L"red_3x5")}},
+         {},
+         {L"two files for U+6C38: "}},
+        {"name of two units", {{L"\U00020000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
+        {"U+0000", {{L"U+0000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
+        {"empty file", {{L"A.gif", Bytes("")}}, {}, {L"will not show (empty): "}},
+        {"cut off", {{L"A.gif", Bytes(cut)}}, {}, {kCut}},
+        {"declares 30000 x 30000", {{L"A.gif", Bytes(huge)}}, {}, {kLarge}},
+        {"decodes to nothing, with --check", {{L"A.gif", Bytes(UndecodableGif())}}, {L"--check"},
+         {L"will not show (the system's decoder makes no bitmap of it): "}},
+        {"first problem only",
+         {{L"A.gif", Bytes(cut)}, {L"B.gif", Bytes(huge)}, {L"C.gif", Fixture(L"red_3x5")}},
+         {},
+         {kCut}},
+        {"every problem with --keep-going",
+         {{L"A.gif", Bytes(cut)}, {L"B.gif", Bytes(huge)}, {L"C.gif", Fixture(L"red_3x5")},
+          {L"D.gif", Bytes(UndecodableGif())}},
+         {L"--keep-going", L"--check"},
+         {kCut, kLarge, L"will not show (the system's decoder makes no bitmap of it): ", L"3 problems; nothing written"}},
+        // Names are refused before any picture is read: the damaged
+        // picture beside them is never looked at.
+        {"every name with --keep-going, and no picture read",
+         {{L"ab.gif", Fixture(L"red_3x5")}, {L"A.gif", Bytes(cut)}, {L"cd.gif", Fixture(L"red_3x5")}},
+         {L"--keep-going"},
+         {L"not named after one character", L"not named after one character", L"2 problems; nothing written"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        std::vector<InputFile> files;
+        for (const InputFile& file : c.files)
+            files.push_back(InputFile{L"pictures\\" + file.relative, file.content});
+        ASSERT_TRUE(PutFiles(scratch, files));
+        const std::wstring library = scratch.Path() + L"\\mirta.dll";
+        ASSERT_TRUE(test_support::WriteFileBytes(library, "the library of yesterday"));
+
+        std::vector<std::wstring> arguments = {L"build"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(library);
+        arguments.push_back(scratch.Path() + L"\\pictures");
+        const tools_test::ProgramRun run = RunPictureTool(arguments);
+        EXPECT_EQ(run.nExitCode, 1u);
+        const std::vector<std::wstring> lines = Lines(run.err);
+        ASSERT_EQ(lines.size(), c.errors.size()) << ::testing::PrintToString(run.err);
+        for (size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind(L"lumbek-pictures: " + c.errors[i], 0), 0u) << ::testing::PrintToString(lines[i]);
+        EXPECT_EQ(run.out, L"");
+        EXPECT_EQ(test_support::ReadFileBytes(library), "the library of yesterday");
+        EXPECT_FALSE(Exists(library + L".partial"));
+    }
+}
+
+// A picture's refusal names its file: the path is the line's end.
+TEST(BuildCommand, PictureRefusalEndsWithThePath)
+{
+    ScratchFolder scratch;
+    const std::wstring picture = scratch.Path() + L"\\U+4E00.gif";
+    ASSERT_TRUE(test_support::WriteFileBytes(picture, CutOff(FixtureGif(L"blue_9x9"))));
+    const tools_test::ProgramRun run = RunPictureTool({L"build", scratch.Path() + L"\\mirta.dll", picture});
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_EQ(run.err, L"lumbek-pictures: will not show (cut off before its end): " + picture + L"\n");
+}
+
+TEST(Commands, WrongUseAndNonLibraries)
+{
+    ScratchFolder scratch;
+    const std::wstring text = scratch.Path() + L"\\mirta.dll";
+    ASSERT_TRUE(test_support::WriteFileBytes(text, "MZ, but no module"));
+    const std::wstring withoutIndex = test_support::ProgramFolder() + L"\\picture_library_template.dll";
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        DWORD nExitCode;
+        const wchar_t* pszError;  // stderr begins with this
+    };
+    // columns: name, arguments, exit code, error
+    const Case cases[] = {
+        {"no arguments", {}, 2, L"lumbek-pictures: usage: "},
+        {"build without inputs", {L"build", text}, 2, L"lumbek-pictures: usage: "},
+        {"unknown command", {L"make", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"unknown option", {L"build", L"--fast", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"quiet and progress", {L"check", L"--quiet", L"--progress", text}, 2, L"lumbek-pictures: usage: "},
+        {"list of two", {L"list", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"check of two", {L"check", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"list of a non-library", {L"list", text}, 1, L"lumbek-pictures: not a library: "},
+        {"check of a non-library", {L"check", text}, 1, L"lumbek-pictures: not a library: "},
+        {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
+        {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
+        {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
+        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tools_test::ProgramRun run = RunPictureTool(c.arguments);
+        EXPECT_EQ(run.nExitCode, c.nExitCode);
+        EXPECT_EQ(run.err.rfind(c.pszError, 0), 0u) << ::testing::PrintToString(run.err);
+        EXPECT_EQ(run.out, L"");
+    }
+}
+
+// list shows a character only where a terminal shows it as itself.
+TEST(ListCommand, ControlCharactersAndSurrogatesShowAsQuestionMarks)
+{
+    struct Case {
+        wchar_t ch;
+        wchar_t shown;
+    };
+    // columns: character, as list shows it (index order)
+    const Case cases[] = {
+        {L'\x01', L'?'},     {L'\x1F', L'?'},     {L' ', L' '},         {L'A', L'A'},
+        {L'\x7F', L'?'},     {L'\x80', L'?'},     {L'\x9F', L'?'},      {L'\xA0', L'\xA0'},
+        {static_cast<wchar_t>(0xD800), L'?'}, {static_cast<wchar_t>(0xDFFF), L'?'},   {L'\uE000', L'\uE000'},
+    };
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    std::vector<test_support::LibraryPicture> pictures;
+    for (const Case& c : cases)
+        pictures.push_back({c.ch, L"red_3x5"});
+    ASSERT_TRUE(test_support::BuildPictureLibrary(library, pictures));
+    const tools_test::ProgramRun list = RunPictureTool({L"list", library});
+    ASSERT_EQ(list.nExitCode, 0u);
+    const std::vector<std::wstring> lines = Lines(list.out);
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t p = 0; p < lines.size(); ++p) {
+        wchar_t expected[64];
+        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
+                 FixtureGif(L"red_3x5").size());
+        EXPECT_EQ(lines[p], expected);
+    }
+}
+
+}  // namespace

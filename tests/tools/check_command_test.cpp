@@ -1,0 +1,114 @@
+// lumbek-pictures check, run as a user runs it: every picture the plug-in
+// will not show is named with its reason, and the exit code says whether
+// all show.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "res/resource.h"
+#include "tests/support/gif_bytes.h"
+#include "tests/support/paths.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/tools/program_run.h"
+#include "tools/picture_library/library_builder.h"
+
+namespace {
+
+using test_support::FixtureGif;
+using test_support::ScratchFolder;
+using tools_test::Lines;
+using tools_test::RunPictureTool;
+
+std::vector<unsigned char> BytesOf(const std::string& text)
+{
+    return std::vector<unsigned char>(text.begin(), text.end());
+}
+
+std::string UndecodableGif()
+{
+    std::string gif = test_support::MakeGif(4, 4, {{0, 0, 4, 4}});
+    const std::string codes("\x02\x02\x44\x01\x00", 5);
+    return gif.replace(gif.find(codes), codes.size(), std::string("\x02\x02\xFF\xFF\x00", 5));
+}
+
+// One library with a picture of every kind, then its index replaced so
+// that the search misses one character and one has no picture at all.
+TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    const std::string good = FixtureGif(L"red_3x5");
+    const std::string cut = FixtureGif(L"framed_600x300").substr(0, 200);
+    const picture_library::Outcome written = picture_library::WriteLibrary(
+        library, {
+                     {L'A', L"", BytesOf(good)},
+                     {L'B', L"", BytesOf(cut)},
+                     {L'C', L"", BytesOf(test_support::MakeGif(30000, 30000, {{0, 0, 30000, 30000}}))},
+                     {L'D', L"", BytesOf(UndecodableGif())},
+                     {L'E', L"", BytesOf("")},
+                     {L'F', L"", BytesOf(good)},
+                     {L'G', L"", BytesOf(std::string("\x89PNG\r\n\x1A\n", 8))},
+                 });
+    ASSERT_TRUE(written.ok);
+    // Three positions past the pictures, which have no resource; 'H' after
+    // 'I' is out of order, and the search misses it.
+    ASSERT_TRUE(test_support::SetLibraryResource(
+        library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I', 'H', 0x85, 0})));
+
+    const tools_test::ProgramRun run = RunPictureTool({L"check", library});
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_EQ(run.err, L"");
+    // position, code point, character, reason
+    const std::vector<std::wstring> expected = {
+        L"1\tU+0042\tB\tcut off before its end",
+        L"2\tU+0043\tC\tlarger than 4096 x 4096 pixels, or more pixels than that in all its frames",
+        L"3\tU+0044\tD\tthe system's decoder makes no bitmap of it",
+        // The loader gives no data for an empty resource: to the plug-in it is none.
+        L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",
+        L"6\tU+0047\tG\tcut off before its end",
+        L"7\tU+0049\tI\tno picture resource: the picture folder's picture is shown",
+        L"8\tU+0048\tH\tthe index search does not find it here (index out of order, or the character twice)",
+        L"9\tU+0085\t?\tno picture resource: the picture folder's picture is shown",
+        L"checked 10 pictures: 8 will not show",
+    };
+    EXPECT_EQ(Lines(run.out), expected);
+}
+
+TEST(CheckCommand, AllShowExitsZeroAndProgressGoesToStderrOnlyWhenAsked)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    ASSERT_TRUE(test_support::BuildPictureLibrary(
+        library, {{L'A', L"red_3x5"}, {L'\u4E00', L"framed_600x300"}, {L'\uFF01', L"gray_6x3"}}));
+    struct Case {
+        std::vector<std::wstring> options;
+        const wchar_t* pszLastProgress;  // what stderr ends with; null: stderr empty
+    };
+    // columns: options, end of the progress line
+    const Case cases[] = {
+        {{}, nullptr},
+        {{L"--quiet"}, nullptr},
+        {{L"--progress"}, L"\rdecoding pictures: 3 of 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        std::vector<std::wstring> arguments = {L"check"};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        arguments.push_back(library);
+        const tools_test::ProgramRun run = RunPictureTool(arguments);
+        EXPECT_EQ(run.nExitCode, 0u);
+        EXPECT_EQ(run.out, L"checked 3 pictures: all show\n");
+        if (c.pszLastProgress == nullptr) {
+            EXPECT_EQ(run.err, L"");
+        } else {
+            const size_t nLast = run.err.rfind(L'\r');
+            ASSERT_NE(nLast, std::wstring::npos) << ::testing::PrintToString(run.err);
+            EXPECT_EQ(run.err.rfind(c.pszLastProgress, nLast), nLast) << ::testing::PrintToString(run.err);
+            EXPECT_EQ(run.err.back(), L'\n');
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "tests/tools/program_run.h"
+
+#include <thread>
+
+#include "tests/support/paths.h"
+
+namespace tools_test {
+namespace {
+
+std::wstring FromUtf8(const std::string& bytes)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const int n = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), nullptr, 0);
+    std::wstring text(static_cast<size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, bytes.data(), static_cast<int>(bytes.size()), text.data(), n);
+    return text;
+}
+
+std::string ReadAll(HANDLE hPipe)
+{
+    std::string bytes;
+    char buffer[4096];
+    DWORD nRead = 0;
+    while (ReadFile(hPipe, buffer, sizeof(buffer), &nRead, nullptr) && nRead > 0)
+        bytes.append(buffer, nRead);
+    return bytes;
+}
+
+}  // namespace
+
+ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
+{
+    const std::wstring program = test_support::ProgramFolder() + L"\\lumbek-pictures.exe";
+    std::wstring commandLine = L"\"" + program + L"\"";
+    for (const std::wstring& argument : arguments)
+        commandLine += L" \"" + argument + L"\"";
+
+    SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
+    HANDLE hOutRead = nullptr, hOutWrite = nullptr, hErrRead = nullptr, hErrWrite = nullptr;
+    ProgramRun run;
+    if (!CreatePipe(&hOutRead, &hOutWrite, &inherit, 0) || !CreatePipe(&hErrRead, &hErrWrite, &inherit, 0))
+        return run;
+    SetHandleInformation(hOutRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(hErrRead, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = hOutWrite;
+    startup.hStdError = hErrWrite;
+    PROCESS_INFORMATION process{};
+    const BOOL bStarted = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    CloseHandle(hOutWrite);
+    CloseHandle(hErrWrite);
+    if (bStarted) {
+        std::string err;
+        std::thread errReader([&] { err = ReadAll(hErrRead); });
+        const std::string out = ReadAll(hOutRead);
+        errReader.join();
+        WaitForSingleObject(process.hProcess, INFINITE);
+        GetExitCodeProcess(process.hProcess, &run.nExitCode);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        run.out = FromUtf8(out);
+        run.err = FromUtf8(err);
+    }
+    CloseHandle(hOutRead);
+    CloseHandle(hErrRead);
+    return run;
+}
+
+std::vector<std::wstring> Lines(const std::wstring& text)
+{
+    std::vector<std::wstring> lines;
+    size_t from = 0;
+    while (from < text.size()) {
+        size_t end = text.find(L'\n', from);
+        if (end == std::wstring::npos)
+            end = text.size();
+        lines.push_back(text.substr(from, end - from));
+        from = end + 1;
+    }
+    return lines;
+}
+
+bool Exists(const std::wstring& path)
+{
+    return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace tools_test

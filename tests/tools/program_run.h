@@ -1,0 +1,25 @@
+#pragma once
+// bin/lumbek-pictures.exe run as a user runs it, in a process of its own,
+// with its output read from pipes.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace tools_test {
+
+struct ProgramRun {
+    DWORD nExitCode = 0xFFFFFFFF;
+    std::wstring out;  // stdout, decoded from UTF-8
+    std::wstring err;  // stderr, decoded from UTF-8
+};
+
+ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments);
+
+// The lines of a text, without their "\n".
+std::vector<std::wstring> Lines(const std::wstring& text);
+
+bool Exists(const std::wstring& path);
+
+}  // namespace tools_test

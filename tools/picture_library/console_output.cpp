@@ -1,0 +1,33 @@
+#include "tools/picture_library/console_output.h"
+
+namespace picture_library {
+
+bool IsConsole(HANDLE hOut)
+{
+    DWORD mode = 0;
+    return GetConsoleMode(hOut, &mode) != FALSE;
+}
+
+void WriteText(HANDLE hOut, const std::wstring& text)
+{
+    DWORD nWritten = 0;
+    if (IsConsole(hOut)) {
+        WriteConsoleW(hOut, text.data(), static_cast<DWORD>(text.size()), &nWritten, nullptr);
+        return;
+    }
+    const int nBytes = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
+                                           nullptr, nullptr);
+    std::string utf8(static_cast<size_t>(nBytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), nBytes, nullptr,
+                        nullptr);
+    WriteFile(hOut, utf8.data(), static_cast<DWORD>(utf8.size()), &nWritten, nullptr);
+}
+
+wchar_t ShownCharacter(wchar_t ch)
+{
+    const bool bControl = ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
+    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    return bControl || bSurrogate ? L'?' : ch;
+}
+
+}  // namespace picture_library

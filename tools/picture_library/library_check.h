@@ -1,0 +1,26 @@
+#pragma once
+// Which pictures of a library the plug-in will not show, and why: each is
+// looked up and read as the plug-in reads it (the index search, the
+// resource's range, the checks made before a decode) and decoded by the
+// system.
+
+#include <string>
+#include <vector>
+
+#include "tools/picture_library/outcome.h"
+#include "tools/picture_library/progress.h"
+
+namespace picture_library {
+
+struct UnshownPicture {
+    size_t nPosition;
+    wchar_t ch;
+    std::wstring reason;
+};
+
+// Fails only when the library cannot be read at all (no module, no index);
+// *pnPictures is the index length.
+Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, size_t* pnPictures,
+                     std::vector<UnshownPicture>* pUnshown);
+
+}  // namespace picture_library

@@ -1,0 +1,110 @@
+#include "tools/picture_library/library_image.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "dialog/picture_library.h"
+#include "tools/picture_library/resource_image.h"
+#include "tools/picture_library/version_resource.h"
+
+namespace picture_library {
+namespace {
+
+// The language the libraries have always had: neutral.
+constexpr WORD kLibraryLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
+constexpr WORD kVersionId = 1;
+constexpr DWORD kWriteChunk = 16u << 20;
+
+// Removes the file on every way out unless told to keep it.
+class PartialFile {
+public:
+    explicit PartialFile(std::wstring path) : m_path(std::move(path)) {}
+    ~PartialFile()
+    {
+        Close();
+        if (!m_bKept)
+            DeleteFileW(m_path.c_str());
+    }
+    PartialFile(const PartialFile&) = delete;
+    PartialFile& operator=(const PartialFile&) = delete;
+
+    bool Create()
+    {
+        m_hFile = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return m_hFile != INVALID_HANDLE_VALUE;
+    }
+    bool Write(const unsigned char* pData, size_t nBytes)
+    {
+        while (nBytes > 0) {
+            const DWORD nChunk = static_cast<DWORD>(std::min<size_t>(nBytes, kWriteChunk));
+            DWORD nWritten = 0;
+            if (!WriteFile(m_hFile, pData, nChunk, &nWritten, nullptr) || nWritten != nChunk)
+                return false;
+            pData += nChunk;
+            nBytes -= nChunk;
+        }
+        // On disk before it replaces the old library.
+        return FlushFileBuffers(m_hFile) != FALSE;
+    }
+    bool Close()
+    {
+        const bool ok = m_hFile == INVALID_HANDLE_VALUE || CloseHandle(m_hFile);
+        m_hFile = INVALID_HANDLE_VALUE;
+        return ok;
+    }
+    const std::wstring& Path() const { return m_path; }
+    void Keep() { m_bKept = true; }
+
+private:
+    std::wstring m_path;
+    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    bool m_bKept = false;
+};
+
+}  // namespace
+
+Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes)
+{
+    if (chars.size() > kMaxLibraryCharacters || chars.size() != pictureBytes.size())
+        return Outcome::Failure(L"too many characters for resource ids");
+    std::vector<WORD> index(chars.begin(), chars.end());
+    index.push_back(0);
+    const std::vector<unsigned char> version = LibraryVersionResource();
+
+    // Entry 0 the index, 1 the version, 2 + p the picture of position p.
+    std::vector<ResourceEntry> entries;
+    entries.reserve(chars.size() + 2);
+    entries.push_back(ResourceEntry{ResourceName::Text(kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX),
+                                    kLibraryLanguage, index.size() * sizeof(WORD)});
+    entries.push_back(ResourceEntry{ResourceName::Id(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(RT_VERSION))),
+                                    ResourceName::Id(kVersionId), kLibraryLanguage, version.size()});
+    for (size_t p = 0; p < chars.size(); ++p)
+        entries.push_back(ResourceEntry{ResourceName::Text(kPictureType),
+                                        ResourceName::Id(static_cast<WORD>(GIF_ID_BASE + p)), kLibraryLanguage,
+                                        pictureBytes[p]});
+    std::vector<size_t> offsets;
+    if (!LayOutResourceImage(entries, &m_image, &offsets)) {
+        return Outcome::Failure(L"too large: the library would take " + std::to_wstring(ResourceImageBytes(entries)) +
+                                L" bytes, more than the " + std::to_wstring(kMaxImageBytes) + L" a library can hold");
+    }
+    std::memcpy(m_image.data() + offsets[0], index.data(), index.size() * sizeof(WORD));
+    std::memcpy(m_image.data() + offsets[1], version.data(), version.size());
+    m_pictureAt.assign(offsets.begin() + 2, offsets.end());
+    return Outcome::Success();
+}
+
+Outcome LibraryImage::WriteAtomically(const std::wstring& outputPath)
+{
+    SealResourceImage(&m_image);
+    PartialFile partial(outputPath + L".partial");
+    if (!partial.Create())
+        return Outcome::Failure(L"cannot create: " + partial.Path());
+    if (!partial.Write(m_image.data(), m_image.size()) || !partial.Close())
+        return Outcome::Failure(L"cannot write: " + partial.Path());
+    if (!MoveFileExW(partial.Path().c_str(), outputPath.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return Outcome::Failure(L"cannot move the library into place: " + outputPath);
+    partial.Keep();
+    return Outcome::Success();
+}
+
+}  // namespace picture_library

@@ -1,0 +1,49 @@
+#pragma once
+// Reading a picture library back the way the plug-in reads it: mapped as
+// data by the system's loader, resources found by FindResourceW, every
+// declared range checked against the mapping before it is read.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog/picture_library.h"
+#include "tools/picture_library/outcome.h"
+
+namespace picture_library {
+
+class MappedLibrary {
+public:
+    MappedLibrary() = default;
+    ~MappedLibrary();
+    MappedLibrary(const MappedLibrary&) = delete;
+    MappedLibrary& operator=(const MappedLibrary&) = delete;
+
+    // Maps the library and copies its index; fails when it is no module or
+    // has no readable index.
+    Outcome Open(const std::wstring& path);
+
+    // The index units before the zero unit that ends it.
+    const std::vector<WORD>& Index() const { return m_index; }
+
+    // The picture of an index position, its range checked; Missing also for
+    // positions past the last resource id.
+    ResourceLookup Picture(size_t nPosition, const void** ppData, DWORD* pnBytes) const;
+    // Its declared size, without reading it; 0 when there is none.
+    DWORD DeclaredPictureBytes(size_t nPosition) const;
+
+private:
+    HMODULE m_hLibrary = nullptr;
+    std::vector<WORD> m_index;
+};
+
+struct IndexEntry {
+    wchar_t ch;
+    DWORD gifBytes;  // 0 when the library lacks the character's picture
+};
+
+// The characters of a library in index order.
+Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pEntries);
+
+}  // namespace picture_library

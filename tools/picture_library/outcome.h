@@ -1,0 +1,23 @@
+#pragma once
+// What a builder step reports: success, or what went wrong, one line each,
+// for the user.
+
+#include <string>
+#include <vector>
+
+namespace picture_library {
+
+struct Outcome {
+    bool ok = true;
+    std::vector<std::wstring> problems;
+
+    static Outcome Success() { return Outcome{}; }
+    static Outcome Failure(std::wstring problem) { return Outcome{false, {std::move(problem)}}; }
+    void Add(std::wstring problem)
+    {
+        ok = false;
+        problems.push_back(std::move(problem));
+    }
+};
+
+}  // namespace picture_library

@@ -1,0 +1,161 @@
+#include "tools/picture_library/picture_inputs.h"
+
+#include <cwchar>
+#include <cwctype>
+
+#include "dialog/picture_check.h"
+
+namespace picture_library {
+namespace {
+
+constexpr size_t kCodeUnits = 0x10000;
+
+bool EndsWithGif(const std::wstring& name)
+{
+    return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".gif") == 0;
+}
+
+std::wstring FileNameOf(const std::wstring& path)
+{
+    const size_t slash = path.find_last_of(L"\\/");
+    return slash == std::wstring::npos ? path : path.substr(slash + 1);
+}
+
+size_t SizeOf(DWORD nHigh, DWORD nLow)
+{
+    return static_cast<size_t>((static_cast<ULONGLONG>(nHigh) << 32) | nLow);
+}
+
+// Collects the listed files, one slot per code unit, and what is wrong with
+// them; stops at the first problem unless told to keep going.
+class Listing {
+public:
+    explicit Listing(const ListingOptions& options) : m_options(options), m_slots(kCodeUnits, kNone) {}
+
+    bool Stopped() const { return !m_outcome.ok && !m_options.bKeepGoing; }
+    Outcome& Result() { return m_outcome; }
+
+    void AddFile(const std::wstring& path, size_t nBytes)
+    {
+        wchar_t ch = 0;
+        if (!CharacterOfFileName(FileNameOf(path), &ch)) {
+            m_outcome.Add(L"not named after one character (\"X.gif\" or \"U+XXXX.gif\", not U+0000): " + path);
+            return;
+        }
+        const size_t nSlot = static_cast<WORD>(ch);
+        if (m_slots[nSlot] != kNone) {
+            m_outcome.Add(L"two files for " + CodePointText(ch) + L": " + m_files[m_slots[nSlot]].path + L" and " +
+                          path);
+            return;
+        }
+        // The plug-in reads no empty picture and none past its byte bound:
+        // both are known from the listing.
+        if (nBytes == 0 || nBytes > kMaxPictureBytes) {
+            const PictureRefusal refusal = nBytes == 0 ? PictureRefusal::Empty : PictureRefusal::TooManyBytes;
+            m_outcome.Add(L"will not show (" + std::wstring(DescribePictureRefusal(refusal)) + L"): " + path);
+            return;
+        }
+        m_slots[nSlot] = m_files.size();
+        m_files.push_back(PictureSource{ch, path, nBytes});
+    }
+
+    void AddFolder(const std::wstring& folder)
+    {
+        WIN32_FIND_DATAW found{};
+        HANDLE hFind = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                        nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (hFind == INVALID_HANDLE_VALUE) {
+            m_outcome.Add(L"cannot read folder: " + folder);
+            return;
+        }
+        do {
+            const std::wstring name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && EndsWithGif(name))
+                AddFile(folder + L"\\" + name, SizeOf(found.nFileSizeHigh, found.nFileSizeLow));
+        } while (!Stopped() && FindNextFileW(hFind, &found));
+        FindClose(hFind);
+    }
+
+    // The files in index order: a pass over the slots, in linear time.
+    std::vector<PictureSource> InIndexOrder() const
+    {
+        std::vector<PictureSource> sources;
+        sources.reserve(m_files.size());
+        for (size_t nFile : m_slots) {
+            if (nFile != kNone)
+                sources.push_back(m_files[nFile]);
+        }
+        return sources;
+    }
+
+private:
+    static constexpr size_t kNone = static_cast<size_t>(-1);
+    ListingOptions m_options;
+    std::vector<size_t> m_slots;  // by code unit: index into m_files
+    std::vector<PictureSource> m_files;
+    Outcome m_outcome;
+};
+
+}  // namespace
+
+std::wstring CodePointText(wchar_t ch)
+{
+    wchar_t text[8];
+    std::swprintf(text, 8, L"U+%04X", static_cast<unsigned>(static_cast<WORD>(ch)));
+    return text;
+}
+
+bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch)
+{
+    if (!EndsWithGif(fileName))
+        return false;
+    const std::wstring stem = fileName.substr(0, fileName.size() - 4);
+    unsigned long value = 0;
+    if (stem.size() == 1) {
+        value = stem[0];
+    } else if (stem.size() >= 3 && stem.size() <= 6 && (stem[0] == L'U' || stem[0] == L'u') && stem[1] == L'+') {
+        for (size_t i = 2; i < stem.size(); ++i) {
+            if (!std::iswxdigit(stem[i]))
+                return false;
+        }
+        value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
+    } else {
+        return false;
+    }
+    if (value == 0 || value > 0xFFFF)
+        return false;
+    *pch = static_cast<wchar_t>(value);
+    return true;
+}
+
+Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptions& options,
+                     std::vector<PictureSource>* pSources)
+{
+    pSources->clear();
+    if (inputs.empty())
+        return Outcome::Failure(L"no picture folder or file given");
+    Listing listing(options);
+    for (const std::wstring& input : inputs) {
+        WIN32_FILE_ATTRIBUTE_DATA attributes{};
+        if (!GetFileAttributesExW(input.c_str(), GetFileExInfoStandard, &attributes))
+            return Outcome::Failure(L"no such file or folder: " + input);
+        if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            listing.AddFolder(input);
+        else
+            listing.AddFile(input, SizeOf(attributes.nFileSizeHigh, attributes.nFileSizeLow));
+        if (listing.Stopped())
+            break;
+    }
+    if (!listing.Result().ok)
+        return listing.Result();
+    std::vector<PictureSource> sources = listing.InIndexOrder();
+    if (sources.empty())
+        return Outcome::Failure(L"no GIF pictures found");
+    if (sources.size() > options.nMaxCharacters)
+        return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) +
+                                L", resource ids allow " + std::to_wstring(options.nMaxCharacters));
+    *pSources = std::move(sources);
+    return Outcome::Success();
+}
+
+}  // namespace picture_library

@@ -1,0 +1,40 @@
+#pragma once
+// The pictures a build is given: folders (their *.gif files) and single
+// files, listed and checked by name and size before any of them is read, so
+// that input which cannot make a library is refused at once.
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "tools/picture_library/outcome.h"
+
+namespace picture_library {
+
+// The character a picture file stands for: its name without ".gif" is one
+// UTF-16 code unit ("永.gif") or "U+" and 1 to 4 hex digits ("U+003F.gif").
+// Returns false for any other name and for U+0000.
+bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch);
+
+struct PictureSource {
+    wchar_t ch;
+    std::wstring path;
+    size_t nBytes;  // as listed
+};
+
+struct ListingOptions {
+    size_t nMaxCharacters;
+    bool bKeepGoing = false;  // report every file's problem, not only the first
+};
+
+// The pictures of the inputs in index order (ascending unsigned code unit),
+// checked: every name one character, one file per character, sizes the
+// plug-in reads, at least one and at most nMaxCharacters pictures.
+Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptions& options,
+                     std::vector<PictureSource>* pSources);
+
+// "U+6C38"
+std::wstring CodePointText(wchar_t ch);
+
+}  // namespace picture_library

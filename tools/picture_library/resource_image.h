@@ -1,0 +1,54 @@
+#pragma once
+// A resource-only module written byte by byte: a PE32+ x86-64 DLL with no
+// code, no imports, entry point 0 and one section, .rsrc, that holds the
+// resource tree (type, name and language directories, data entries, names,
+// data) as the system's loader reads it. Writing it directly takes time in
+// proportion to the resources' bytes; the system's resource-update API
+// rewrites the whole section on every update.
+
+#include <windows.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace picture_library {
+
+// A resource's type or name: a text ("GIF") or a 16-bit id (5000).
+struct ResourceName {
+    std::wstring text;  // empty: the id
+    WORD id = 0;
+
+    static ResourceName Text(std::wstring text) { return ResourceName{std::move(text), 0}; }
+    static ResourceName Id(WORD id) { return ResourceName{std::wstring(), id}; }
+};
+
+struct ResourceEntry {
+    ResourceName type;
+    ResourceName name;
+    WORD language = 0;
+    size_t nBytes = 0;
+};
+
+constexpr DWORD kSectionAlignment = 0x1000;
+constexpr DWORD kFileAlignment = 0x200;
+// Section and image sizes are 32-bit; a library stays well inside that.
+constexpr size_t kMaxImageBytes = 0x7FFF0000;
+
+// The bytes the image for these resources takes; 0 when two entries have the
+// same type, name and language (names compared as the loader compares them,
+// without regard to case).
+size_t ResourceImageBytes(const std::vector<ResourceEntry>& entries);
+
+// Lays out the image: *pImage becomes ResourceImageBytes long, with the
+// headers and the resource tree written and zeros where the data goes;
+// (*pDataOffsets)[i] is the file offset where the bytes of entries[i] belong.
+// False, with nothing allocated, when the entries are duplicates or the image
+// would be larger than kMaxImageBytes.
+bool LayOutResourceImage(const std::vector<ResourceEntry>& entries, std::vector<unsigned char>* pImage,
+                         std::vector<size_t>* pDataOffsets);
+
+// Writes the header's checksum; to be called once the data is in place.
+void SealResourceImage(std::vector<unsigned char>* pImage);
+
+}  // namespace picture_library
