@@ -1,5 +1,7 @@
 #include "dialog/lookup_dialog.h"
 
+#include "framework/scoped_dc.h"
+
 namespace {
 
 constexpr COLORREF kHatchColour = RGB(240, 240, 240);
@@ -24,30 +26,23 @@ void CCompose::OnPaint()
     // the pane even when this paint could not draw it.
     m_stPicture.GetClientRect(&m_rcPicture);
 
+    // Declared so that the off-screen DC goes first (restored, which
+    // deselects its bitmap), then the pane's DC, the bitmap and the brush.
     CBrush hatch(HS_DIAGCROSS, kHatchColour);
     CBitmap offscreenBitmap;
     CClientDC paneDC(&m_stPicture);
     if (paneDC.GetSafeHdc() == nullptr)
         return;
-    CDC offscreenDC;
-    if (!offscreenDC.CreateCompatibleDC(&paneDC))
-        return;
-    const int nSaved = offscreenDC.SaveDC();
-
+    CDeletingMemoryDC offscreenDC;
     const int w = m_rcPicture.right - m_rcPicture.left;
     const int h = m_rcPicture.bottom - m_rcPicture.top;
+    if (!offscreenDC.Create(&paneDC) || !offscreenBitmap.CreateCompatibleBitmap(&paneDC, w, h))
+        return;
 
-    if (offscreenBitmap.CreateCompatibleBitmap(&paneDC, w, h)) {
-        offscreenDC.SelectObject(&offscreenBitmap);
-        const RECT rcInner = {1, 1, w - 1, h - 1};
-        offscreenDC.FillRect(&rcInner, &hatch);
-        if (m_image.m_hImage != nullptr)
-            m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
-        paneDC.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
-    }
-
-    // Released in reverse: the off-screen DC (restored first), the pane's DC,
-    // then the bitmap and the brush, by the wrappers' destructors.
-    offscreenDC.RestoreDC(nSaved);
-    offscreenDC.DeleteDC();
+    offscreenDC.SelectObject(&offscreenBitmap);
+    const RECT rcInner = {1, 1, w - 1, h - 1};
+    offscreenDC.FillRect(&rcInner, &hatch);
+    if (m_image.m_hImage != nullptr)
+        m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
+    paneDC.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
 }

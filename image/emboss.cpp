@@ -2,8 +2,8 @@
 // button image, the shadow colour over the highlight colour one pixel to the
 // right and one pixel down.
 
+#include "framework/scoped_dc.h"
 #include "image/image_holder.h"
-#include "image/work_dc.h"
 
 namespace {
 
@@ -20,12 +20,11 @@ constexpr DWORD ROP_PSDPXAX = 0x00B8074A;
 void CopyFigure(CDC* pMono, CDC* pSrc, int cx, int cy)
 {
     CBitmap bmDdb;
-    CWorkDC dcDdb;
-    if (!bmDdb.CreateBitmap(cx, cy, 1, 1, nullptr) || !dcDdb.CreateCompatibleDC(pMono)) {
+    CDeletingMemoryDC dcDdb;
+    if (!bmDdb.CreateBitmap(cx, cy, 1, 1, nullptr) || !dcDdb.Create(pMono)) {
         pMono->BitBlt(0, 0, cx, cy, pSrc, 0, 0, SRCCOPY);
         return;
     }
-    dcDdb.SaveState();
     dcDdb.SelectObject(&bmDdb);
     dcDdb.BitBlt(0, 0, cx, cy, pSrc, 0, 0, SRCCOPY);
     pMono->BitBlt(0, 0, cx, cy, &dcDdb, 0, 0, SRCCOPY);
@@ -35,14 +34,15 @@ void CopyFigure(CDC* pMono, CDC* pSrc, int cx, int cy)
 
 void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
 {
-    // The monochrome picture is declared before its DC so that the DC goes
-    // first; the brushes go before both.
+    // Declared so that the destructors release in this order: pDC restored
+    // (which deselects the brush), the memory DC restored (which deselects
+    // the monochrome picture) and deleted, the brushes, the picture.
     CBitmap bmMono;
-    CWorkDC dcMono;
     CBrush brHighlight;
     CBrush brShadow;
+    CDeletingMemoryDC dcMono;
 
-    if (!dcMono.CreateCompatibleDC(pDC))
+    if (!dcMono.Create(pDC))
         return;
 
     // A black-and-white colour table: the picture arrives in pDC as black
@@ -61,9 +61,7 @@ void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
     if (!bmMono.CreateDIBSection(&dcMono, reinterpret_cast<const BITMAPINFO*>(&info), DIB_RGB_COLORS, nullptr))
         return;
 
-    dcMono.SaveState();
-    const int nSavedDC = pDC->SaveDC();
-
+    const CRestoringDCState dcState(pDC);
     dcMono.SelectObject(&bmMono);
     CopyFigure(&dcMono, pSrc, cx, cy);
 
@@ -76,11 +74,4 @@ void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
         brHighlight.DeleteObject();
     }
     pDC->BitBlt(x, y, cx, cy, &dcMono, 0, 0, ROP_PSDPXAX);
-
-    pDC->RestoreDC(nSavedDC);  // deselects the brush
-    dcMono.RestoreState();     // deselects the monochrome picture
-    brShadow.DeleteObject();
-    brHighlight.DeleteObject();  // still here only when the shadow brush failed
-    dcMono.DeleteDC();
-    bmMono.DeleteObject();
-}
+}  // the highlight brush is still here only when the shadow brush failed

@@ -5,7 +5,7 @@
 
 #include "image/gray_conversion.h"
 #include "image/image_holder.h"
-#include "image/work_dc.h"
+#include "framework/scoped_dc.h"
 
 #include <new>
 #include <vector>
@@ -119,10 +119,9 @@ namespace {
 
 void GrayColourTable(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, int nBitsPerPixel)
 {
-    CWorkDC dcTable;
-    if (!dcTable.CreateCompatibleDC(pDC))
+    CDeletingMemoryDC dcTable;
+    if (!dcTable.Create(pDC))
         return;
-    dcTable.SaveState();
     dcTable.SelectObject(&bmCopy);
 
     RGBQUAD table[256] = {};

@@ -2,9 +2,8 @@
 // of the transparent colour let the background show, through a one-bit mask
 // and three raster transfers. The platform does all per-pixel work.
 
+#include "framework/scoped_dc.h"
 #include "image/image_holder.h"
-#include "image/work_dc.h"
-#include "framework/dc_state.h"
 
 namespace {
 
@@ -21,10 +20,9 @@ void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, 
     CBitmap bmCanvas;
     CBitmap bmCopy;
     CNivImage copyHolder;
-    CWorkDC dcEmbossSource;
+    CDeletingMemoryDC dcEmbossSource;
 
-    dcEmbossSource.CreateCompatibleDC(pDst);
-    dcEmbossSource.SaveState();
+    dcEmbossSource.Create(pDst);
     bmCanvas.CreateCompatibleBitmap(pDst, cx, cy);
     bmCopy.CreateCompatibleBitmap(pDst, cx, cy);
 
@@ -33,7 +31,6 @@ void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, 
     dcEmbossSource.SelectObject(&bmCanvas);
     dcEmbossSource.FillSolidRect(0, 0, cx, cy, WHITE);
 
-    bmWork.CreateCompatibleBitmap(pDst, cx, cy);
     dcWork.SelectObject(&bmWork);
     dcWork.FillSolidRect(0, 0, cx, cy, WHITE);
 
@@ -59,15 +56,13 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
     CBitmap bmWork;
     CBitmap bmMask;
     CBitmap bmGray;
-    CDCStateRestorer dstState(pDst);
-    CDCStateRestorer srcState(pSrc);
-    CWorkDC dcMask;
-    CWorkDC dcWork;
+    CRestoringDCState dstState(pDst);
+    CRestoringDCState srcState(pSrc);
+    CDeletingMemoryDC dcMask;
+    CDeletingMemoryDC dcWork;
 
-    dcMask.CreateCompatibleDC(pDst);
-    dcWork.CreateCompatibleDC(pDst);
-    dcMask.SaveState();
-    dcWork.SaveState();
+    dcMask.Create(pDst);
+    dcWork.Create(pDst);
 
     // Mask bits 1 arrive in the AND transfer as white (all bits set), 0 as
     // black; pixels of the transparent colour become 1 in the mask.
@@ -77,11 +72,17 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
 
     CDC* pComposite = pSrc;
     if ((m_nDrawFlags & DRAW_DISABLED) != 0) {
+        // Without its work bitmap the figure has nowhere to go.
+        if (dcWork.GetSafeHdc() == nullptr || !bmWork.CreateCompatibleBitmap(pDst, cx, cy))
+            return;
         DrawDisabledFigure(*this, pDst, cx, cy, pSrc, dcWork, bmWork);
         pComposite = &dcWork;  // its background colour is the white of its fill
     }
 
-    bmMask.CreateBitmap(cx, cy, 1, 1, nullptr);
+    // Without the mask the transfers below would lay the whole rectangle,
+    // transparent pixels included, over the background: nothing is drawn.
+    if (dcMask.GetSafeHdc() == nullptr || !bmMask.CreateBitmap(cx, cy, 1, 1, nullptr))
+        return;
     dcMask.SelectObject(&bmMask);
     dcMask.BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCCOPY);
 

@@ -4,7 +4,7 @@
 
 #include "image/image_holder.h"
 #include "tests/image/picture_builders.h"
-#include "tests/support/gdi_count.h"
+#include "tests/support/free_slots.h"
 #include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -98,6 +98,79 @@ TEST(GdiResources, NoDrawingOperationLeavesAnObjectBehind)
         ASSERT_NO_FATAL_FAILURE(DrawEverything());
     const int nFreeAfter = test_support::FreeGdiSlots();
     EXPECT_EQ(nFreeAfter, nFreeBefore) << "GDI objects leaked by " << 5 << " rounds of drawing";
+}
+
+// The GDI table filled up to all but a few slots, more each time: whatever a
+// Draw cannot create, it draws either the whole picture or nothing at all,
+// never a part composed from objects that failed, and leaves nothing behind.
+// (Gray and disabled drawing have fallbacks of their own: a picture left in
+// colour, an emboss with the DC's own brush.)
+TEST(GdiResources, ADrawThatCannotMakeItsObjectsDrawsAllOrNothing)
+{
+    constexpr int W = 24;
+    constexpr int H = 20;
+    image_tests::TestDib picture(7, 5, 32, {});
+    ASSERT_NE(picture.Handle(), nullptr);
+    picture.Paint(Picture);
+    const HICON hIcon = image_tests::MakeColourIcon(
+        6, 6, [](int x, int y) { return RGB(40 * x, 40 * y, 0); }, [](int x, int y) { return x == y; });
+
+    struct Case {
+        const char* name;
+        bool bIcon;
+        UINT nFlags;
+    };
+    // columns: name, an icon (else the bitmap), draw flags
+    const Case cases[] = {
+        {"centred_transparent", false, DRAW_CENTER | DRAW_TRANSPARENT},
+        {"stretched_transparent", false, DRAW_STRETCH | DRAW_TRANSPARENT},
+        {"stretched", false, DRAW_STRETCH},
+        {"placed", false, 0},
+        {"icon_centred", true, DRAW_CENTER},
+        {"icon_stretched", true, DRAW_STRETCH},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CNivImage image;
+        if (c.bIcon)
+            image.Attach(hIcon, IMG_ICON);
+        else
+            image.Attach(picture.Handle(), IMG_BITMAP);
+        test_support::DibCanvas target(W, H, 32);
+        CDC dc;
+        dc.Attach(target.Dc());
+        auto drawOnce = [&] {
+            image_tests::Paint(target.Dc(), W, H, image_tests::Backdrop);
+            SelectClipRgn(target.Dc(), nullptr);
+            image.Draw(&dc, 1, 2, 20, 15, c.nFlags);
+            return test_support::ReadPixels(target.Dc(), W, H);
+        };
+        image_tests::Paint(target.Dc(), W, H, image_tests::Backdrop);
+        const std::vector<COLORREF> untouched = test_support::ReadPixels(target.Dc(), W, H);
+        const std::vector<COLORREF> whole = drawOnce();
+        ASSERT_NE(whole, untouched) << "the drawing must show, or the case proves nothing";
+
+        const int nFreeBefore = test_support::FreeGdiSlots();
+        std::vector<HBITMAP> hogs;
+        int nWhole = 0;
+        for (int nLeft = 0; nLeft <= 16; ++nLeft) {
+            // Fill the table, then leave nLeft slots free.
+            while (HBITMAP hHog = CreateBitmap(1, 1, 1, 1, nullptr))
+                hogs.push_back(hHog);
+            for (int i = 0; i < nLeft && !hogs.empty(); ++i) {
+                DeleteObject(hogs.back());
+                hogs.pop_back();
+            }
+            const std::vector<COLORREF> seen = drawOnce();
+            EXPECT_TRUE(seen == whole || seen == untouched) << "a part drawn with " << nLeft << " slots free";
+            nWhole += seen == whole ? 1 : 0;
+        }
+        for (HBITMAP hHog : hogs)
+            DeleteObject(hHog);
+        EXPECT_GT(nWhole, 0) << "never drawn whole: too few slots were left";
+        EXPECT_EQ(test_support::FreeGdiSlots(), nFreeBefore);
+    }
+    DestroyIcon(hIcon);
 }
 
 }  // namespace
