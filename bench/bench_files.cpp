@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "dialog/lookup_dialog.h"
+#include "dialog/picture_library.h"
 #include "dialog/picture_loading.h"
 #include "tests/support/paths.h"
 #include "tools/picture_library/library_builder.h"
@@ -68,55 +69,17 @@ const BenchLibrary& GetBenchLibrary(const Options& options)
 
 void OpenLibraryLikeTheDialog(const BenchLibrary& library, CCompose* pDialog)
 {
-    pDialog->m_bFolderMode = false;
-    pDialog->m_hPictureLib = LoadLibraryExW(library.libraryPath.c_str(), nullptr,
-                                            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-    HRSRC hInfo = FindResourceW(pDialog->m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), L"DAT");
-    if (hInfo == nullptr)
-        return;
-    const DWORD nBytes = SizeofResource(pDialog->m_hPictureLib, hInfo);
-    const void* pResource = LockResource(LoadResource(pDialog->m_hPictureLib, hInfo));
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, nBytes);
-    void* pBlock = hBlock != nullptr ? GlobalLock(hBlock) : nullptr;
-    if (pResource == nullptr || pBlock == nullptr)
-        return;
-    std::memcpy(pBlock, pResource, nBytes);
-    pDialog->m_hCharIndex = hBlock;
-    pDialog->m_pCharIndex = static_cast<const WORD*>(pBlock);
-    pDialog->m_nCharIndexUnits = nBytes / sizeof(WORD);
+    pDialog->OpenPictureLibrary(library.libraryPath.c_str());
 }
 
 void CloseLibraryLikeTheDialog(CCompose* pDialog)
 {
-    if (pDialog->m_pCharIndex != nullptr) {
-        GlobalUnlock(pDialog->m_hCharIndex);
-        GlobalFree(pDialog->m_hCharIndex);
-    }
-    if (pDialog->m_hPictureLib != nullptr)
-        FreeLibrary(pDialog->m_hPictureLib);
-    pDialog->m_pCharIndex = nullptr;
-    pDialog->m_hCharIndex = nullptr;
-    pDialog->m_nCharIndexUnits = 0;
-    pDialog->m_hPictureLib = nullptr;
-}
-
-HGLOBAL MovableCopy(const std::vector<unsigned char>& bytes)
-{
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    void* pBlock = hBlock != nullptr ? GlobalLock(hBlock) : nullptr;
-    if (pBlock == nullptr) {
-        if (hBlock != nullptr)
-            GlobalFree(hBlock);
-        return nullptr;
-    }
-    std::memcpy(pBlock, bytes.data(), bytes.size());
-    GlobalUnlock(hBlock);
-    return hBlock;
+    pDialog->ClosePictureSource();
 }
 
 HBITMAP DecodeGif(const std::vector<unsigned char>& gif)
 {
-    HGLOBAL hBlock = MovableCopy(gif);
+    HGLOBAL hBlock = CopyToMovableBlock(gif.data(), gif.size());
     return hBlock != nullptr ? DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size())) : nullptr;
 }
 

@@ -30,10 +30,6 @@ const BenchLibrary& GetBenchLibrary(const Options& options);
 void OpenLibraryLikeTheDialog(const BenchLibrary& library, CCompose* pDialog);
 void CloseLibraryLikeTheDialog(CCompose* pDialog);
 
-// A movable block holding a copy of the bytes, as the picture loading hands
-// its data to a stream.
-HGLOBAL MovableCopy(const std::vector<unsigned char>& bytes);
-
 // A GIF decoded as LoadCharPicture decodes it: a 32-bit DIB section that the
 // caller owns.
 HBITMAP DecodeGif(const std::vector<unsigned char>& gif);

@@ -10,6 +10,7 @@
 
 #include "bench/bench_files.h"
 #include "dialog/lookup_dialog.h"
+#include "dialog/picture_library.h"
 
 namespace bench {
 
@@ -20,7 +21,7 @@ class PictureStream {
 public:
     explicit PictureStream(const std::vector<unsigned char>& bytes) : m_nBytes(static_cast<LONG>(bytes.size()))
     {
-        HGLOBAL hBlock = MovableCopy(bytes);
+        HGLOBAL hBlock = CopyToMovableBlock(bytes.data(), bytes.size());
         if (hBlock != nullptr && FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &m_pStream)))
             GlobalFree(hBlock);
     }

@@ -1,7 +1,5 @@
 #include "dialog/lookup_dialog.h"
 
-#include "dialog/char_index.h"
-#include "dialog/picture_library.h"
 
 IMPLEMENT_DYNAMIC(CCompose, CDialog)
 
@@ -56,56 +54,7 @@ BOOL CCompose::OnInitDialog()
     return FALSE;
 }
 
-void CCompose::OpenPictureSource()
-{
-    // Only the library's resources are used, so it is mapped as data: none
-    // of its code runs in the host's process.
-    constexpr DWORD kAsResourceData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
-    m_hPictureLib = ::LoadLibraryExW(m_strBasePath + L"\\plugin\\mirta.dll", nullptr, kAsResourceData);
-    if (m_hPictureLib == nullptr)
-        m_hPictureLib = ::LoadLibraryExW(m_strBasePath + L"\\plugin\\sovel.dll", nullptr, kAsResourceData);
-    if (m_hPictureLib == nullptr) {
-        m_bFolderMode = true;
-        return;
-    }
-    m_bFolderMode = false;
-    CopyCharIndex();
-}
-
-void CCompose::CopyCharIndex()
-{
-    // The dialog keeps its own copy so that the search never depends on how
-    // long the library's resource memory stays mapped. An index whose range
-    // leaves the library is no index.
-    const void* pResource = nullptr;
-    DWORD nBytes = 0;
-    if (LockLibraryResource(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pResource, &nBytes) !=
-            ResourceLookup::Found ||
-        nBytes == 0)
-        return;
-    HGLOBAL hBlock = CopyToMovableBlock(pResource, nBytes);
-    if (hBlock == nullptr)
-        return;
-    void* pBlock = ::GlobalLock(hBlock);
-    if (pBlock == nullptr) {
-        ::GlobalFree(hBlock);
-        return;
-    }
-    m_hCharIndex = hBlock;
-    m_pCharIndex = static_cast<const WORD*>(pBlock);
-    m_nCharIndexUnits = nBytes / sizeof(WORD);
-}
-
 void CCompose::OnDestroy()
 {
-    if (m_pCharIndex != nullptr) {
-        ::GlobalUnlock(m_hCharIndex);
-        ::GlobalFree(m_hCharIndex);
-    }
-    if (m_hPictureLib != nullptr)
-        ::FreeLibrary(m_hPictureLib);
-    m_pCharIndex = nullptr;
-    m_hCharIndex = nullptr;
-    m_nCharIndexUnits = 0;
-    m_hPictureLib = nullptr;
+    ClosePictureSource();
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialog/decode_failures.h"
+#include "dialog/picture_source.h"
 #include "framework/afx.h"
 #include "image/image_holder.h"
 #include "res/resource.h"
@@ -36,15 +37,22 @@ public:
     CStatic m_stDescription;
     CStatic m_stPicture;
     bool m_bFolderMode = false;
-    HMODULE m_hPictureLib = nullptr;
+    CAutoFreeLibrary m_hPictureLib;
     const WORD* m_pCharIndex = nullptr;
-    HGLOBAL m_hCharIndex = nullptr;
+    CAutoUnlockFreeBlock m_hCharIndex;
     CEdit m_edChar;
     // Whole code units in the index copy: the search never reads past them.
     size_t m_nCharIndexUnits = 0;
     CDecodeFailures m_decodeFailures;
 
     bool LoadCharPicture();
+
+    // The picture source: the first library of kPictureLibraryNames that
+    // can be mapped, with a copy of its index, else the picture folder.
+    void OpenPictureSource();
+    // Maps this library and copies its index; false when it cannot be mapped.
+    bool OpenPictureLibrary(const CString& strPath);
+    void ClosePictureSource();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -57,9 +65,9 @@ protected:
 
 private:
     void ShowHostText(const wchar_t* pszText);
-    HBITMAP ReadAndDecodePicture();
+    // The data of m_strChar's picture, from the library or the folder.
+    bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes);
     HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes);
-    void OpenPictureSource();
     void CopyCharIndex();
 
     DECLARE_MESSAGE_MAP()

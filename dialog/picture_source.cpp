@@ -1,0 +1,199 @@
+#include "dialog/picture_source.h"
+
+#include <cstring>
+#include <cwchar>
+#include <io.h>
+
+#include "dialog/char_index.h"
+#include "dialog/lookup_dialog.h"
+#include "dialog/picture_check.h"
+#include "dialog/picture_library.h"
+
+const wchar_t* const kPictureLibraryNames[2] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
+
+namespace {
+
+// A movable block of nBytes, locked at *ppBlock; null, with nothing left
+// allocated, when it cannot be had.
+HGLOBAL AllocateLockedBlock(DWORD nBytes, void** ppBlock)
+{
+    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
+    if (hBlock == nullptr)
+        return nullptr;
+    *ppBlock = ::GlobalLock(hBlock);
+    if (*ppBlock == nullptr) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    return hBlock;
+}
+
+class CFileHandle {
+public:
+    explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
+    ~CFileHandle()
+    {
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            ::CloseHandle(m_hFile);
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+    HANDLE Get() const { return m_hFile; }
+
+private:
+    HANDLE m_hFile;
+};
+
+}  // namespace
+
+void CCompose::OpenPictureSource()
+{
+    for (const wchar_t* pszName : kPictureLibraryNames) {
+        if (OpenPictureLibrary(m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" + pszName))
+            return;
+    }
+    m_bFolderMode = true;
+}
+
+bool CCompose::OpenPictureLibrary(const CString& strPath)
+{
+    // Only the library's resources are used, so it is mapped as data: none
+    // of its code runs in the host's process.
+    constexpr DWORD kAsResourceData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
+    m_hPictureLib.Reset(::LoadLibraryExW(strPath, nullptr, kAsResourceData));
+    if (m_hPictureLib == nullptr)
+        return false;
+    m_bFolderMode = false;
+    CopyCharIndex();
+    return true;
+}
+
+void CCompose::CopyCharIndex()
+{
+    // The dialog keeps its own copy so that the search never depends on how
+    // long the library's resource memory stays mapped. An index whose range
+    // leaves the library is no index.
+    const void* pResource = nullptr;
+    DWORD nBytes = 0;
+    if (LockLibraryResource(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pResource, &nBytes) !=
+            ResourceLookup::Found ||
+        nBytes == 0)
+        return;
+    HGLOBAL hBlock = CopyToMovableBlock(pResource, nBytes);
+    if (hBlock == nullptr)
+        return;
+    void* pBlock = ::GlobalLock(hBlock);
+    if (pBlock == nullptr) {
+        ::GlobalFree(hBlock);
+        return;
+    }
+    m_hCharIndex.Reset(hBlock);
+    m_pCharIndex = static_cast<const WORD*>(pBlock);
+    m_nCharIndexUnits = nBytes / sizeof(WORD);
+}
+
+void CCompose::ClosePictureSource()
+{
+    // The index copy first, then the library, each freed by its owner.
+    m_pCharIndex = nullptr;
+    m_nCharIndexUnits = 0;
+    m_hCharIndex.Reset();
+    m_hPictureLib.Reset();
+}
+
+LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* phBlock, DWORD* pnBytes)
+{
+    if (hLibrary == nullptr || nPosition > kLastPositionWithId)
+        return LibraryPicture::Missing;
+    const WORD nId = static_cast<WORD>(GIF_ID_BASE + nPosition);
+    const void* pData = nullptr;
+    DWORD nBytes = 0;
+    switch (LockLibraryResource(hLibrary, MAKEINTRESOURCEW(nId), kPictureType, &pData, &nBytes)) {
+    case ResourceLookup::Missing:
+        return LibraryPicture::Missing;
+    case ResourceLookup::Outside:
+        return LibraryPicture::Refused;
+    case ResourceLookup::Found:
+        break;
+    }
+    if (CheckPictureData(pData, nBytes) != PictureRefusal::None)
+        return LibraryPicture::Refused;
+    *phBlock = CopyToMovableBlock(pData, nBytes);
+    if (*phBlock == nullptr)
+        return LibraryPicture::Refused;
+    *pnBytes = nBytes;
+    return LibraryPicture::Copied;
+}
+
+HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
+{
+    // Read sharing lets two hosts show the same picture at once.
+    CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE)
+        return nullptr;
+    DWORD nHigh = 0;
+    const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
+    // Refused before a byte is read: a file larger than any picture may be.
+    if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > kMaxPictureBytes)
+        return nullptr;
+    void* pBlock = nullptr;
+    HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
+    if (hBlock == nullptr)
+        return nullptr;
+    DWORD nRead = 0;
+    const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
+    const bool bFits = bRead && nRead == nBytes && CheckPictureData(pBlock, nBytes) == PictureRefusal::None;
+    ::GlobalUnlock(hBlock);
+    if (!bFits) {
+        ::GlobalFree(hBlock);
+        return nullptr;
+    }
+    *pnBytes = nBytes;
+    return hBlock;
+}
+
+CString PictureFileStem(const CString& strChar)
+{
+    if (strChar.GetLength() != 1)
+        return CString();
+    const wchar_t ch = strChar.GetAt(0);
+    const bool bControl = ch < 0x20 || ch == 0x7F;
+    const bool bReserved = std::wcschr(L"\\/:*?\"<>|", ch) != nullptr;
+    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    if (bControl || bReserved || bSurrogate)
+        return CString();
+    return strChar;
+}
+
+bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes)
+{
+    HGLOBAL hBlock = nullptr;
+    DWORD nBytes = 0;
+    if (!m_bFolderMode) {
+        const wchar_t ch = m_strChar.IsEmpty() ? L'\0' : m_strChar.GetAt(0);
+        const size_t nLength = CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
+        const int nPosition = FindInCharIndex(m_pCharIndex, nLength, ch);
+        if (nPosition >= 0) {
+            // A corrupt library picture is not replaced by a folder picture.
+            if (CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &hBlock, &nBytes) ==
+                LibraryPicture::Refused)
+                return false;
+        }
+    }
+
+    if (hBlock == nullptr) {
+        const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
+        CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
+        if (::_waccess(strPath, 0) != 0)
+            strPath = strFolder + LUMBEK_BLANK_PICTURE;
+        if (::_waccess(strPath, 0) != 0)
+            return false;
+        hBlock = ReadPictureFile(strPath, &nBytes);
+        if (hBlock == nullptr)
+            return false;
+    }
+    *phBlock = hBlock;
+    *pnBytes = nBytes;
+    return true;
+}
+
