@@ -17,13 +17,12 @@ build="$(realpath -m "$build")"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" -j "$(nproc)" --target lumbek-bench lumbek >/dev/null
-status=0
 "$root/scripts/with-display.sh" bash -c '
     root="$1" build="$2"
     shift 2
+    # Stop the prefix while the display it draws on is still up.
+    trap '\''"$root/tests/wine/stop-prefix.sh" "$build/wineprefix"'\'' EXIT
     "$root/tests/wine/prepare-prefix.sh" "$build/wineprefix"
     cd "$build/bin"
     WINEPREFIX="$build/wineprefix" "$root/tests/wine/run.sh" ./lumbek-bench.exe "$@" 2>>"$build/bench-wine.log"
-' _ "$root" "$build" "$@" || status=$?
-WINEPREFIX="$build/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-exit $status
+' _ "$root" "$build" "$@"

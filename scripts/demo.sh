@@ -34,6 +34,36 @@ export LC_ALL=C.UTF-8
 export WINEPREFIX="$build/wineprefix"
 winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
 
+# The host runs in the background, so that Ctrl-C (which background
+# programs do not receive) reaches this shell's trap and the host is stopped
+# from here, whatever Wine does with the signal. $host is its process.
+stop_host() {
+    if [ -n "$host" ] && kill -0 "$host" 2>/dev/null; then
+        kill "$host" 2>/dev/null || true
+        wait "$host" 2>/dev/null || true
+    fi
+    host=""
+}
+
+# Waits up to $2 tenths of a second for the host to exit; kills it when it
+# has not.
+wait_for_host() {
+    local limit="$2" waited=0
+    while kill -0 "$host" 2>/dev/null; do
+        if [ $waited -ge "$limit" ]; then
+            echo "$1: the demo host did not exit in time; stopped it. See $demo/host.log" >&2
+            stop_host
+            return 1
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    local status=0
+    wait "$host" || status=$?
+    host=""
+    return $status
+}
+
 run_demo() {
     "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
     local run="$root/tests/wine/run.sh"
@@ -45,20 +75,29 @@ run_demo() {
     rm -f "$log" "$demo"/screenshot-*.png
     if [ "$interactive" = yes ]; then
         echo "The dialog is open for $first: type characters and press Enter; Escape closes it."
-        "$run" "$demo/lumbek-demo.exe" --char "$first" --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1
+        "$run" "$demo/lumbek-demo.exe" --char "$first" --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
+        host=$!
+        wait "$host" || true
+        host=""
         return
     fi
     "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" --hold 2000 \
         --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
-    local host=$!
+    host=$!
     local step
     for step in 1 2; do
         # The host says when the pictures are on the screen, and waits.
         local waited=0
         until grep -q "shown $step " "$log" 2>/dev/null; do
-            if ! kill -0 "$host" 2>/dev/null || [ $waited -ge 600 ]; then
+            if ! kill -0 "$host" 2>/dev/null; then
                 echo "The demo host stopped before step $step; see $log" >&2
                 wait "$host" || true
+                host=""
+                return 1
+            fi
+            if [ $waited -ge 600 ]; then
+                echo "The demo host showed no step $step within 60 s; stopped it. See $log" >&2
+                stop_host
                 return 1
             fi
             sleep 0.1
@@ -66,28 +105,35 @@ run_demo() {
         done
         /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$demo/screenshot-$step.png"
     done
+    # It closes the dialog after holding it 2 s, then exits.
     local status=0
-    wait "$host" || status=$?
+    wait_for_host "After step 2" 300 || status=$?
     if [ $status -ne 0 ]; then
         echo "The demo host exited with $status; see $log" >&2
         return 1
     fi
 }
 
-# Stops the wineserver and desktop of the build's prefix, while the display
-# they draw on is still there.
-stop_wine() {
-    local wineserver=/usr/lib/wine/wineserver
-    [ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
-    "$wineserver" -k 2>/dev/null || true
+# Everything ends here: the host, then the prefix's wineserver and desktop,
+# while the display they draw on is still there.
+finish() {
+    stop_host
+    "$root/tests/wine/stop-prefix.sh" "$WINEPREFIX"
 }
 
 interactive=no
 [ -n "${DISPLAY:-}" ] && interactive=yes
-export -f run_demo winpath stop_wine
+export -f run_demo winpath stop_host wait_for_host finish
 export root build demo first second interactive
 status=0
-"$root/scripts/with-display.sh" bash -c 'status=0; run_demo || status=$?; stop_wine; exit $status' || status=$?
+"$root/scripts/with-display.sh" bash -c '
+    host=""
+    trap "echo Interrupted: stopping the demo. >&2; finish; exit 130" INT TERM
+    status=0
+    run_demo || status=$?
+    finish
+    exit $status
+' || status=$?
 
 if [ $status -eq 0 ] && [ "$interactive" = no ]; then
     echo "Demo done in $((SECONDS - started)) s. Screenshots:"

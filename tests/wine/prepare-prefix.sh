@@ -11,10 +11,17 @@ prefix="$(realpath -m "$1")"
 here="$(cd "$(dirname "$0")" && pwd)"
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 log="$prefix.log"
-wineserver=/usr/lib/wine/wineserver
-[ -x "$wineserver" ] || wineserver="$(command -v wineserver)"
+wineserver="$here/wineserver.sh"
 
+# A prefix left half made is made again from nothing; any other folder at
+# that path (a typo, the build folder itself) is refused, never deleted.
+is_wine_prefix() { [ -f "$1/system.reg" ] || [ -d "$1/drive_c" ] || [ -d "$1/dosdevices" ]; }
+may_delete() { [ ! -e "$1" ] || { [ -d "$1" ] && { [ -z "$(ls -A "$1")" ] || is_wine_prefix "$1"; }; }; }
 if [ ! -f "$prefix/.lumbek-ready" ]; then
+    if ! may_delete "$prefix"; then
+        echo "prepare-prefix: $prefix is neither empty nor a Wine prefix; not deleting it" >&2
+        exit 1
+    fi
     rm -rf "$prefix"
     mkdir -p "$prefix"
     "$here/wine64.sh" wineboot --init </dev/null >>"$log" 2>&1
