@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescriptionText,
     ::testing::Values(
         DescriptionCase{"empty", "", L"  "}, DescriptionCase{"null", nullptr, L"  "},
-        // "永" is C0 C0 in code page 936.
+        // "永" is D3 C0 in code page 936.
         DescriptionCase{"gbk_text", "\xD3\xC0", L"  \u6C38"},
         DescriptionCase{"two_lines", "a\r\nb", L"  a\r\n  b"},
         DescriptionCase{"trailing_crlf", "a\r\n", L"  a\r\n  "},
@@ -79,9 +79,10 @@ TEST(DescriptionText, InvalidBytesBecomeAReplacementCharacter)
     EXPECT_NE(text[3], L'\0');
 }
 
-TEST(DescriptionText, LongerThanTheOldBufferIsKeptWhole)
+TEST(DescriptionText, IsConvertedWholeWhateverItsLength)
 {
-    // 5000 ideographs: more than the 4095 code units a fixed buffer would hold.
+    // 5000 ideographs: past 4095 code units, where a conversion into a
+    // buffer of 4096 would cut the text.
     std::string gbk;
     std::wstring expected = L"  ";
     for (int i = 0; i < 5000; ++i) {

@@ -1,4 +1,4 @@
-#include "tests/query/pane_snapshot.h"
+#include "tests/dialog/pane_snapshot.h"
 
 #include <cstdio>
 

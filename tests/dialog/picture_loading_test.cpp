@@ -13,7 +13,7 @@
 
 #include "dialog/picture_loading.h"
 #include "tests/support/compose_probe.h"
-#include "tests/support/gdi_count.h"
+#include "tests/support/free_slots.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/pixels.h"

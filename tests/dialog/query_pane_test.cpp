@@ -9,9 +9,10 @@
 
 #include "dialog/lookup_dialog.h"
 #include "res/resource.h"
-#include "tests/query/pane_snapshot.h"
+#include "tests/dialog/pane_snapshot.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/plugin_runs.h"
 
 namespace {
 
@@ -25,7 +26,8 @@ using test_support::BaseFolder;
 using test_support::DialogDriver;
 using test_support::HostRun;
 using test_support::HostWindow;
-using test_support::PluginModule;
+using test_support::Plugin;
+using test_support::RanAndClosed;
 using test_support::RunHostCall;
 
 // The framed fixtures: a magenta frame (their top-left colour, so
@@ -36,12 +38,6 @@ const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
 constexpr wchar_t kYong = L'\u6C38';  // 永, the 40 x 20 picture
 constexpr wchar_t kBig = L'B';        // the 600 x 300 picture
 constexpr wchar_t kNone = L'Z';       // no picture anywhere
-
-const PluginModule& Plugin()
-{
-    static PluginModule plugin;
-    return plugin;
-}
 
 // Reads the pane on this (the dialog's) thread for the driver thread.
 const PaneReader& Reader()
@@ -84,16 +80,6 @@ std::wstring WaitForPane(DialogDriver& d, const FramedPicture* pPicture)
     return differences;
 }
 
-::testing::AssertionResult Ran(const HostRun& run)
-{
-    if (!run.failure.empty())
-        return ::testing::AssertionFailure() << "run failed: " << ::testing::PrintToString(run.failure);
-    if (!run.appeared || !run.closed || run.result != 1)
-        return ::testing::AssertionFailure() << "appeared " << run.appeared << ", closed " << run.closed
-                                             << ", result " << run.result;
-    return ::testing::AssertionSuccess();
-}
-
 // Replaces the edit box's text as a person would: select all, type.
 void TypeOver(DialogDriver& d, const std::wstring& text)
 {
@@ -123,7 +109,7 @@ TEST_P(PaneShows, HatchWithThePictureCentredAndItsFrameTransparent)
         differences = WaitForPane(d, c.pPicture);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(differences, L"");
 }
 
@@ -148,8 +134,8 @@ TEST_F(PaneTest, OuterRingIsTheControlsOwnFrame)
             test_support::CloseWithEscape(d);
         };
     };
-    EXPECT_TRUE(Ran(Run(host.Hwnd(), std::wstring(1, kBig), readRing(&withPicture))));
-    EXPECT_TRUE(Ran(Run(nullptr, std::wstring(1, kBig), readRing(&withoutPicture))));
+    EXPECT_TRUE(RanAndClosed(Run(host.Hwnd(), std::wstring(1, kBig), readRing(&withPicture))));
+    EXPECT_TRUE(RanAndClosed(Run(nullptr, std::wstring(1, kBig), readRing(&withoutPicture))));
     ASSERT_FALSE(withPicture.pixels.empty());
     ASSERT_EQ(withPicture.width, withoutPicture.width);
     ASSERT_EQ(withPicture.height, withoutPicture.height);
@@ -206,7 +192,7 @@ TEST_F(PaneTest, PictureLandsCentredInAPaneOf100By50)
         }
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(differences, L"");
     // (1 + 49 - 20, 1 + 24 - 10) = (30, 15); the navy starts 4 pixels inside.
     EXPECT_EQ(CentredOrigin(100, 50, kFramed40x20).x, 30);
@@ -256,7 +242,7 @@ TEST_F(PaneTest, PictureStaysThroughCoveringAndForeignPaints)
 
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     ASSERT_EQ(checks.size(), 3u);
     for (const auto& [what, differences] : checks)
         EXPECT_EQ(differences, L"") << ::testing::PrintToString(what);
@@ -291,7 +277,7 @@ TEST_P(QueryCommand, LooksUpTheLastCodeUnitAndTellsTheHost)
         after.stillOpen = d.IsOpen();
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     const std::vector<test_support::HostNotification> notes = host.Notifications();
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].hDialog, run.hDialog);
@@ -326,7 +312,7 @@ TEST_F(PaneTest, CaretPositionDoesNotChooseTheCharacter)
         DialogDriver::WaitUntil([&] { return !host.Notifications().empty(); });
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     ASSERT_EQ(host.Notifications().size(), 1u);
     EXPECT_EQ(host.Notifications()[0].text, L"B");
 }
@@ -345,7 +331,7 @@ TEST_F(PaneTest, HostAnswerShowsUnindentedAndThePictureStays)
         description = d.ItemText(IDC_DESCRIPTION);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(description, L"\nline one\r\nline two");
     ASSERT_EQ(host.AnswerResults().size(), 1u);
     EXPECT_EQ(host.AnswerResults()[0], 1);
@@ -364,7 +350,7 @@ TEST_F(PaneTest, NullAnswerEmptiesTheDescription)
         description = d.ItemText(IDC_DESCRIPTION);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(description, L"\n");
     ASSERT_EQ(host.AnswerResults().size(), 1u);
     EXPECT_EQ(host.AnswerResults()[0], 1);
@@ -382,7 +368,7 @@ TEST_F(PaneTest, WithoutOwnerNoPictureAndNoNotification)
         after = WaitForPane(d, nullptr);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(before, L"");
     EXPECT_EQ(after, L"");
     EXPECT_TRUE(bystander.Notifications().empty());
@@ -403,7 +389,7 @@ TEST_P(Closing, EndsTheRunAfterALookup)
         DialogDriver::WaitUntil([&] { return !host.Notifications().empty(); });
         GetParam().close(d);
     });
-    EXPECT_TRUE(Ran(run));
+    EXPECT_TRUE(RanAndClosed(run));
     EXPECT_EQ(host.Notifications().size(), 1u);
 }
 

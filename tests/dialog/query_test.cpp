@@ -9,9 +9,10 @@
 
 #include "dialog/lookup_dialog.h"
 #include "res/resource.h"
-#include "tests/support/gdi_count.h"
+#include "tests/support/free_slots.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/plugin_runs.h"
 #include "tests/support/process_memory.h"
 
 namespace {
@@ -20,17 +21,12 @@ using test_support::BaseFolder;
 using test_support::DialogDriver;
 using test_support::HostRun;
 using test_support::HostWindow;
+using test_support::Plugin;
 using test_support::PluginModule;
+using test_support::RanAndClosed;
 using test_support::RunHostCall;
 
-const PluginModule& Plugin()
-{
-    static PluginModule plugin;
-    return plugin;
-}
-
-// "Tarvo查询", "查询", "取消", "宋体".
-constexpr wchar_t kCaption[] = L"Tarvo\u67E5\u8BE2";
+// "查询", "取消", "宋体".
 constexpr wchar_t kQueryButton[] = L"\u67E5\u8BE2";
 constexpr wchar_t kCancelButton[] = L"\u53D6\u6D88";
 constexpr wchar_t kTextFontFace[] = L"\u5B8B\u4F53";
@@ -48,18 +44,6 @@ HostRun RunQuery(HWND hHost, const wchar_t* pszChar, const char* pszDescription,
                  const std::function<void(DialogDriver&)>& script)
 {
     return RunQuery(Plugin(), hHost, pszChar, pszDescription, pszBasePath, script);
-}
-
-// A run that showed the dialog, closed when the script asked, returned 1.
-::testing::AssertionResult RanAndClosed(const HostRun& run)
-{
-    if (!run.failure.empty())
-        return ::testing::AssertionFailure() << "run failed: " << ::testing::PrintToString(run.failure);
-    if (!run.appeared || !run.closed)
-        return ::testing::AssertionFailure() << "appeared " << run.appeared << ", closed " << run.closed;
-    if (run.result != 1)
-        return ::testing::AssertionFailure() << "query returned " << run.result;
-    return ::testing::AssertionSuccess();
 }
 
 // What a person sees of the host's texts once the dialog has opened.
@@ -148,7 +132,7 @@ TEST_F(PluginQuery, WindowShowsTheTemplate)
     ASSERT_TRUE(RanAndClosed(run));
 
     EXPECT_EQ(dialog.className, L"#32770");
-    EXPECT_EQ(dialog.caption, kCaption);
+    EXPECT_EQ(dialog.caption, test_support::kDialogCaption);
     // WS_POPUP, WS_CAPTION, WS_SYSMENU, DS_SETFONT | DS_FIXEDSYS; no DS_MODALFRAME.
     EXPECT_EQ(dialog.nStyle & 0x80C80048u, 0x80C80048u) << std::hex << dialog.nStyle;
     EXPECT_EQ(dialog.nStyle & DS_MODALFRAME, 0u) << std::hex << dialog.nStyle;

@@ -4,6 +4,7 @@
 #include "image/image_holder.h"
 #include "tests/image/picture_builders.h"
 #include "tests/image/system_colours.h"
+#include "tests/support/gray_model.h"
 #include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -35,22 +36,6 @@ constexpr COLORREF GREEN = RGB(0, 255, 0);
 constexpr COLORREF GRAY84 = RGB(0x84, 0x84, 0x84);
 constexpr COLORREF YELLOW = RGB(255, 255, 0);
 constexpr COLORREF PALE_YELLOW = RGB(255, 255, 160);
-
-COLORREF Gray(COLORREF c)
-{
-    const int g = (30 * GetRValue(c) + 59 * GetGValue(c) + 11 * GetBValue(c)) / 100;
-    return RGB(g, g, g);
-}
-
-// A 16-bit picture is grayed on its 5-bit fields, and read back widened.
-COLORREF GrayAtDepth(int bitsPerPixel, COLORREF c)
-{
-    if (bitsPerPixel != 16)
-        return Gray(c);
-    const int g = (30 * (GetRValue(c) >> 3) + 59 * (GetGValue(c) >> 3) + 11 * (GetBValue(c) >> 3)) / 100;
-    const int wide = (g << 3) | (g >> 2);
-    return RGB(wide, wide, wide);
-}
 
 // Every pixel distinct, and distinct from the backdrop.
 COLORREF Shaded(int x, int y)
@@ -279,7 +264,7 @@ TEST_P(DrawTransparent, TransparentPixelsShowExactlyWhatWasThere)
     EXPECT_EQ(scene.image.m_clrTransparent, MAGENTA);
     EXPECT_TRUE(PixelsMatch(scene.target.Dc(), TW, TH,
                             Placed(c.rect, c.expected, w, h, picture, [bGray, depth](COLORREF under, COLORREF pic) {
-                                return pic == MAGENTA ? under : (bGray ? GrayAtDepth(depth, pic) : pic);
+                                return pic == MAGENTA ? under : (bGray ? test_support::ExpectedGrayAtDepth(depth, pic) : pic);
                             })));
 }
 
@@ -332,7 +317,7 @@ TEST(Draw, GrayBitmapWithoutTransparencyGraysEveryPixel)
         scene.Draw(row.rect, row.nFlags);
         EXPECT_TRUE(PixelsMatch(scene.target.Dc(), TW, TH,
                                 Placed(row.rect, row.expected, 6, 5, picture, [&row](COLORREF, COLORREF pic) {
-                                    return GrayAtDepth(row.bitsPerPixel, pic);
+                                    return test_support::ExpectedGrayAtDepth(row.bitsPerPixel, pic);
                                 })));
     }
 }
@@ -374,7 +359,7 @@ COLORREF IconOver(IconKind kind, bool bGray, COLORREF under, int x, int y)
     if (kind == IconKind::Colour) {
         if (ColourMasked(x, y))
             return under;
-        return bGray ? Gray(IconColour(x, y)) : IconColour(x, y);
+        return bGray ? test_support::ExpectedGray(IconColour(x, y)) : IconColour(x, y);
     }
     const bool a = AndBit(x, y);
     const bool b = XorBit(x, y);

@@ -234,8 +234,8 @@ TEST(GrayPixels, ThirtyTwoBitsClearTheFourthByteExceptOnExemptPixels)
     const DibView view = ViewDib(copy.hBitmap);
     ASSERT_NE(view.pBits, nullptr);
     ASSERT_EQ(view.bitsPerPixel, 32);
-    const BYTE g = (30 * 30 + 59 * 200 + 11 * 10) / 100;
-    const BYTE expected[3][4] = {{76, 76, 76, 0}, {255, 0, 255, 0xFF}, {g, g, g, 0}};
+    // red 255 gives 76; magenta is exempt; (30, 200, 10) gives 128.
+    const BYTE expected[3][4] = {{76, 76, 76, 0}, {255, 0, 255, 0xFF}, {128, 128, 128, 0}};
     for (int y = 0; y < 2; ++y)
         EXPECT_EQ(0, std::memcmp(view.Row(y), expected, sizeof(expected))) << "row " << y;
 }
@@ -254,13 +254,15 @@ TEST(GrayPixels, TwentyFourBitsConvertEveryRowOfAnOddWidth)
         }
     }
 
+    // The gray of each pixel, row y, column x: (30 red + 59 green + 11 blue) / 100.
+    const int kGray[3][3] = {{76, 65, 55}, {111, 101, 90}, {147, 136, 125}};
     GrayCopy copy(GrayOf(source.Handle()));
     const DibView view = ViewDib(copy.hBitmap);
     ASSERT_NE(view.pBits, nullptr);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
             const BYTE* p = view.Row(y) + 3 * x;
-            const int g = (30 * (255 - 50 * x - 20 * y) + 59 * (70 * y) + 11 * (40 * x)) / 100;
+            const int g = kGray[y][x];
             EXPECT_EQ(p[0], g) << "pixel " << x << ", " << y;
             EXPECT_EQ(p[1], g) << "pixel " << x << ", " << y;
             EXPECT_EQ(p[2], g) << "pixel " << x << ", " << y;

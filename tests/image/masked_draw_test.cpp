@@ -5,6 +5,7 @@
 #include "tests/support/failing_allocations.h"
 #include "tests/image/picture_builders.h"
 #include "tests/image/system_colours.h"
+#include "tests/support/gray_model.h"
 #include "tests/support/pixels.h"
 
 #include <gtest/gtest.h>
@@ -42,12 +43,6 @@ std::vector<RGBQUAD> Palette()
     return palette;
 }
 
-COLORREF Gray(COLORREF c)
-{
-    const int g = (30 * GetRValue(c) + 59 * GetGValue(c) + 11 * GetBValue(c)) / 100;
-    return RGB(g, g, g);
-}
-
 bool InArea(int x, int y)
 {
     return x < CX && y < CY;
@@ -79,7 +74,7 @@ ColourAt Over(ColourAt picture, COLORREF transparent, bool bGray)
         const COLORREF c = picture(x, y);
         if (!InArea(x, y) || c == transparent)
             return Backdrop(x, y);
-        return bGray ? Gray(c) : c;
+        return bGray ? test_support::ExpectedGray(c) : c;
     };
 }
 ColourAt Disabled(ColourAt picture, COLORREF transparent)

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "dialog/lookup_dialog.h"
-#include "tests/stress/plugin_runs.h"
+#include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
@@ -75,7 +75,7 @@ struct EndingRow {
 
 TEST(BadHost, TheHostWindowIsEnabledAgainOnEveryWayOutOfTheDialog)
 {
-    ASSERT_NE(stress::Plugin().Query(), nullptr);
+    ASSERT_NE(test_support::Plugin().Query(), nullptr);
     BaseFolder base;
     ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
     HostWindow host;
@@ -100,7 +100,7 @@ TEST(BadHost, TheHostWindowIsEnabledAgainOnEveryWayOutOfTheDialog)
             const stress::Readings before = stress::TakeReadings(false);
             const HostRun run = test_support::RunHostCall(
                 [&] {
-                    const int nResult = stress::Plugin().Query()(host.Hwnd(), L"\u6C38", kDescription,
+                    const int nResult = test_support::Plugin().Query()(host.Hwnd(), L"\u6C38", kDescription,
                                                                  base.Path().c_str());
                     bEnabledAfter = IsWindowEnabled(host.Hwnd()) != FALSE;
                     // The loop of the host's thread must still see its WM_QUIT.
@@ -208,7 +208,7 @@ private:
 
 TEST(BadHost, DescriptionsThatCannotBeReadToTheirEndLeaveTheDescription)
 {
-    ASSERT_NE(stress::Plugin().Query(), nullptr);
+    ASSERT_NE(test_support::Plugin().Query(), nullptr);
     BaseFolder base;
     Pages pages;
     Pages otherPages;  // the texts of one set would end the texts of the other
@@ -233,7 +233,7 @@ TEST(BadHost, DescriptionsThatCannotBeReadToTheirEndLeaveTheDescription)
     constexpr wchar_t kBefore[] = L"before";
     std::vector<std::string> failures;
     const HostRun run = test_support::RunHostCall(
-        [&] { return stress::Plugin().Query()(host.Hwnd(), L"\u6C38", kDescription, base.Path().c_str()); },
+        [&] { return test_support::Plugin().Query()(host.Hwnd(), L"\u6C38", kDescription, base.Path().c_str()); },
         [&](DialogDriver& driver) {
             auto send = [&](const wchar_t* pszText) {
                 DWORD_PTR nResult = 0;

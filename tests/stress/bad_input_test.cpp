@@ -21,7 +21,7 @@
 
 #include "dialog/lookup_dialog.h"
 #include "dialog/picture_library.h"
-#include "tests/stress/plugin_runs.h"
+#include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/gif_bytes.h"
 #include "tests/support/host_harness.h"
@@ -58,7 +58,7 @@ bool LooksLike(COLORREF colour, Shows shows)
 {
     switch (shows) {
     case Shows::Hatch:
-        return stress::IsHatch(colour);
+        return test_support::IsHatch(colour);
     case Shows::Library:
         return colour == RGB(128, 0, 0);
     case Shows::Folder:
@@ -491,7 +491,7 @@ Seen RunRow(const Row& row, HostWindow& host)
     bool bQueried = true;
     const ULONGLONG nStart = GetTickCount64();
     const HostRun run = test_support::RunHostCall(
-        [&] { return stress::Plugin().Query()(hHost, row.pszChar, row.pszDescription, base.Get()); },
+        [&] { return test_support::Plugin().Query()(hHost, row.pszChar, row.pszDescription, base.Get()); },
         [&](DialogDriver& driver) {
             if (row.pszTyped != nullptr) {
                 SendMessageTimeoutW(driver.Item(IDC_CHAR), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.pszTyped),
@@ -499,8 +499,8 @@ Seen RunRow(const Row& row, HostWindow& host)
                 driver.PressKey(VK_RETURN);
                 bQueried = DialogDriver::WaitUntil([&] { return host.Notifications().size() > nNotified; });
             }
-            stress::PaintNow(driver);
-            seen.colour = stress::PaneCentre(driver);
+            test_support::PaintNow(driver);
+            seen.colour = test_support::PaneCentre(driver);
             seen.nShownLength = static_cast<long long>(driver.ItemText(IDC_DESCRIPTION).size());
             test_support::CloseWithEscape(driver);
         });
@@ -539,7 +539,7 @@ Seen RunRow(const Row& row, HostWindow& host)
 
 TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
 {
-    ASSERT_NE(stress::Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
+    ASSERT_NE(test_support::Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
     ASSERT_TRUE(Sources::Get().Ok()) << Sources::Get().Problem();
     ASSERT_EQ(GetFileAttributesW(L"\\plugin"), INVALID_FILE_ATTRIBUTES)
         << "a \\plugin folder on the current drive would give the null and empty base directories a library";
@@ -744,7 +744,7 @@ std::string WithDamagedImageData(std::string gif)
 // that once, and then nothing more.
 TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
 {
-    ASSERT_NE(stress::Plugin().Query(), nullptr);
+    ASSERT_NE(test_support::Plugin().Query(), nullptr);
     const std::string damaged = WithDamagedImageData(test_support::FixtureGif(L"framed_600x300"));
     ASSERT_GT(LoaderLoss(damaged), 0) << "the bare decoder must lose memory on it, or the test proves nothing";
     BaseFolder base;
@@ -760,7 +760,7 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
     int nShownHatch = 0;
     bool bAllNotified = true;
     const HostRun run = test_support::RunHostCall(
-        [&] { return stress::Plugin().Query()(host.Hwnd(), L"\u6C38", kGbkYong, base.Path().c_str()); },
+        [&] { return test_support::Plugin().Query()(host.Hwnd(), L"\u6C38", kGbkYong, base.Path().c_str()); },
         [&](DialogDriver& driver) {
             for (int i = 0; i <= kLookups; ++i) {
                 if (i == 1)
@@ -769,8 +769,8 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
                 driver.PressKey(VK_RETURN);
                 bAllNotified = bAllNotified &&
                                DialogDriver::WaitUntil([&] { return host.Notifications().size() > nNotified; });
-                stress::PaintNow(driver);
-                nShownHatch += stress::IsHatch(stress::PaneCentre(driver)) ? 1 : 0;
+                test_support::PaintNow(driver);
+                nShownHatch += test_support::IsHatch(test_support::PaneCentre(driver)) ? 1 : 0;
             }
             after = stress::TakeReadings(false);
             test_support::CloseWithEscape(driver);

@@ -2,31 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 
-#include "tests/support/gdi_count.h"
+#include "tests/support/free_slots.h"
 #include "tests/support/process_memory.h"
 
 namespace stress {
 namespace {
-
-// How many more objects a fixed table takes: made until making fails, then
-// released again.
-template <class Make, class Release>
-long long FreeSlots(Make make, Release release)
-{
-    std::vector<decltype(make())> made;
-    made.reserve(70000);
-    for (;;) {
-        const auto object = make();
-        if (object == nullptr || made.size() >= 1000000)
-            break;
-        made.push_back(object);
-    }
-    for (const auto object : made)
-        release(object);
-    return static_cast<long long>(made.size());
-}
 
 // Handle values are multiples of 4 from 4 up, reused lowest first; a long
 // run of invalid values means the end of the table's used part.
@@ -48,23 +29,17 @@ long long OpenKernelHandles()
 
 void AddCommittedBytes(Readings* pReadings)
 {
-    MEMORY_BASIC_INFORMATION info{};
-    const char* pAddress = nullptr;
-    while (VirtualQuery(pAddress, &info, sizeof(info)) == sizeof(info)) {
-        if (info.State == MEM_COMMIT) {
-            const auto nBytes = static_cast<long long>(info.RegionSize);
-            if (info.Type == MEM_IMAGE)
-                pReadings->imageBytes += nBytes;
-            else if (info.Type == MEM_MAPPED)
-                pReadings->mappedBytes += nBytes;
-            else
-                pReadings->privateBytes += nBytes;
-        }
-        const char* pNext = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-        if (pNext <= pAddress)
-            break;
-        pAddress = pNext;
-    }
+    test_support::ForEachRegion([&](const MEMORY_BASIC_INFORMATION& info) {
+        if (info.State != MEM_COMMIT)
+            return;
+        const auto nBytes = static_cast<long long>(info.RegionSize);
+        if (info.Type == MEM_IMAGE)
+            pReadings->imageBytes += nBytes;
+        else if (info.Type == MEM_MAPPED)
+            pReadings->mappedBytes += nBytes;
+        else
+            pReadings->privateBytes += nBytes;
+    });
 }
 
 struct Row {
@@ -81,9 +56,9 @@ Readings TakeReadings(bool bWithUser)
 {
     Readings readings;
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
-    readings.userFreeSlots = bWithUser ? FreeSlots(&CreatePopupMenu, &DestroyMenu) : 0;
+    readings.userFreeSlots = bWithUser ? test_support::FreeUserSlots() : 0;
     readings.kernelHandles = OpenKernelHandles();
-    readings.movableFreeSlots = FreeSlots([] { return GlobalAlloc(GMEM_MOVEABLE, 0); }, &GlobalFree);
+    readings.movableFreeSlots = test_support::FreeMovableSlots();
     AddCommittedBytes(&readings);
     readings.heapBusyBytes = static_cast<long long>(test_support::HeapBusyBytes());
     return readings;

@@ -3,7 +3,7 @@
 // answers 0 to GetGuiResources, GetProcessHandleCount and the private-bytes
 // counter, so each figure is taken from what the platform really does:
 //
-//   GDI objects      free slots of the GDI table (test_support::FreeGdiSlots)
+//   GDI objects      free slots of the GDI table (tests/support/free_slots.h)
 //   USER objects     free slots of the USER table: menus are created until
 //                    creation fails, then destroyed again
 //   kernel handles   handle values that GetHandleInformation accepts (open

@@ -14,7 +14,7 @@
 
 #include "dialog/lookup_dialog.h"
 #include "res/resource.h"
-#include "tests/stress/plugin_runs.h"
+#include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
@@ -22,14 +22,14 @@
 
 namespace {
 
-using stress::PaintNow;
-using stress::PaneCentre;
-using stress::Plugin;
 using stress::Readings;
 using test_support::BaseFolder;
 using test_support::DialogDriver;
 using test_support::HostRun;
 using test_support::HostWindow;
+using test_support::PaintNow;
+using test_support::PaneCentre;
+using test_support::Plugin;
 
 // A long description: the shown text is replaced often, and its memory must
 // come back each time.
@@ -281,7 +281,7 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(result.shown[0], RGB(128, 0, 0)) << "library picture";
     EXPECT_EQ(result.shown[1], RGB(0, 0, 128)) << "folder picture";
     EXPECT_EQ(result.shown[2], RGB(0, 128, 0)) << "blank.gif";
-    EXPECT_TRUE(stress::IsHatch(result.shown[3])) << "nothing loaded: the hatch alone";
+    EXPECT_TRUE(test_support::IsHatch(result.shown[3])) << "nothing loaded: the hatch alone";
     ASSERT_TRUE(result.measured);
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
     PrintFigures("lookups in one dialog", result.nQueries, grown);

@@ -1,24 +1,22 @@
-#include "tests/support/gdi_count.h"
+#include "tests/support/free_slots.h"
 
 #include <windows.h>
-
-#include <vector>
 
 namespace test_support {
 
 int FreeGdiSlots()
 {
-    std::vector<HBITMAP> made;
-    made.reserve(70000);
-    for (;;) {
-        HBITMAP hBitmap = CreateBitmap(1, 1, 1, 1, nullptr);
-        if (hBitmap == nullptr || made.size() >= 200000)
-            break;
-        made.push_back(hBitmap);
-    }
-    for (HBITMAP hBitmap : made)
-        DeleteObject(hBitmap);
-    return static_cast<int>(made.size());
+    return static_cast<int>(FreeSlots([] { return CreateBitmap(1, 1, 1, 1, nullptr); }, &DeleteObject));
+}
+
+long long FreeUserSlots()
+{
+    return FreeSlots(&CreatePopupMenu, &DestroyMenu);
+}
+
+long long FreeMovableSlots()
+{
+    return FreeSlots([] { return GlobalAlloc(GMEM_MOVEABLE, 0); }, &GlobalFree);
 }
 
 }  // namespace test_support

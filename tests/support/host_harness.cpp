@@ -9,7 +9,6 @@ namespace test_support {
 namespace {
 
 constexpr wchar_t kHostClass[] = L"lumbek-test-host";
-constexpr wchar_t kDialogCaption[] = L"Tarvo\u67E5\u8BE2";
 constexpr wchar_t kDialogClass[] = L"#32770";
 constexpr UINT kSendTimeoutMs = 2000;
 

@@ -1,21 +1,32 @@
-#include "tests/stress/plugin_runs.h"
+#include "tests/support/plugin_runs.h"
 
 #include "res/resource.h"
 
-namespace stress {
+namespace test_support {
 
-const test_support::PluginModule& Plugin()
+const PluginModule& Plugin()
 {
-    static test_support::PluginModule plugin;
+    static PluginModule plugin;
     return plugin;
 }
 
-void PaintNow(const test_support::DialogDriver& driver)
+::testing::AssertionResult RanAndClosed(const HostRun& run)
+{
+    if (!run.failure.empty())
+        return ::testing::AssertionFailure() << "run failed: " << ::testing::PrintToString(run.failure);
+    if (!run.appeared || !run.closed)
+        return ::testing::AssertionFailure() << "appeared " << run.appeared << ", closed " << run.closed;
+    if (run.result != 1)
+        return ::testing::AssertionFailure() << "query returned " << run.result;
+    return ::testing::AssertionSuccess();
+}
+
+void PaintNow(const DialogDriver& driver)
 {
     RedrawWindow(driver.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
-COLORREF PaneCentre(const test_support::DialogDriver& driver)
+COLORREF PaneCentre(const DialogDriver& driver)
 {
     HWND hPane = driver.Item(IDC_PICTURE);
     RECT rc{};
@@ -31,4 +42,4 @@ bool IsHatch(COLORREF colour)
     return colour == RGB(255, 255, 255) || colour == RGB(240, 240, 240);
 }
 
-}  // namespace stress
+}  // namespace test_support

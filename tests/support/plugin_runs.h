@@ -1,25 +1,31 @@
 #pragma once
-// What the stress programs share about runs of the real plug-in: the DLL,
-// and seeing the picture pane as a person would.
+// What the programs that run the real plug-in share: the DLL itself, the
+// check that a run went as a person expects, and seeing the picture pane as
+// a person would.
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include "tests/support/host_harness.h"
 
-namespace stress {
+namespace test_support {
 
 // bin/lumbek.dll, loaded once as a host loads it.
-const test_support::PluginModule& Plugin();
+const PluginModule& Plugin();
+
+// A run that showed the dialog, closed when the script asked, returned 1.
+::testing::AssertionResult RanAndClosed(const HostRun& run);
 
 // Paints the dialog now: its paint handler has run on the dialog's thread
 // when this returns.
-void PaintNow(const test_support::DialogDriver& driver);
+void PaintNow(const DialogDriver& driver);
 
 // The colour at the middle of the picture pane, where every test picture
 // shows its inner colour.
-COLORREF PaneCentre(const test_support::DialogDriver& driver);
+COLORREF PaneCentre(const DialogDriver& driver);
 
 // The pane with no picture: the middle pixel is hatch or the white between.
 bool IsHatch(COLORREF colour);
 
-}  // namespace stress
+}  // namespace test_support

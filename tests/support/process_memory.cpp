@@ -6,9 +6,19 @@
 #include <vector>
 
 namespace test_support {
-namespace {
 
-}  // namespace
+void ForEachRegion(const std::function<void(const MEMORY_BASIC_INFORMATION&)>& visit)
+{
+    MEMORY_BASIC_INFORMATION info{};
+    const char* pAddress = nullptr;
+    while (VirtualQuery(pAddress, &info, sizeof(info)) == sizeof(info)) {
+        visit(info);
+        const char* pNext = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
+        if (pNext <= pAddress)
+            break;
+        pAddress = pNext;
+    }
+}
 
 std::wstring MappedFileName(const void* pAddress)
 {
@@ -23,20 +33,13 @@ std::wstring MappedFileName(const void* pAddress)
 int MappedViewsOf(const std::wstring& fileName)
 {
     int nViews = 0;
-    MEMORY_BASIC_INFORMATION info{};
-    const char* pAddress = nullptr;
-    while (VirtualQuery(pAddress, &info, sizeof(info)) == sizeof(info)) {
+    ForEachRegion([&](const MEMORY_BASIC_INFORMATION& info) {
         // One name per allocation: its first region.
         if (info.State == MEM_COMMIT && (info.Type == MEM_IMAGE || info.Type == MEM_MAPPED) &&
-            info.BaseAddress == info.AllocationBase) {
-            if (_wcsicmp(MappedFileName(info.BaseAddress).c_str(), fileName.c_str()) == 0)
-                ++nViews;
-        }
-        const char* pNext = static_cast<const char*>(info.BaseAddress) + info.RegionSize;
-        if (pNext <= pAddress)
-            break;
-        pAddress = pNext;
-    }
+            info.BaseAddress == info.AllocationBase &&
+            _wcsicmp(MappedFileName(info.BaseAddress).c_str(), fileName.c_str()) == 0)
+            ++nViews;
+    });
     return nViews;
 }
 

@@ -1,13 +1,18 @@
 #pragma once
-// What a process holds besides GDI objects (gdi_count.h), read through the
+// What a process holds besides GDI objects (free_slots.h), read through the
 // address space and the heaps, since Wine's own counters answer 0.
 
 #include <windows.h>
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace test_support {
+
+// Calls `visit` with each region of the address space, lowest first, as
+// VirtualQuery describes it.
+void ForEachRegion(const std::function<void(const MEMORY_BASIC_INFORMATION&)>& visit);
 
 // The name of the file mapped at an address (the file's last path
 // component), empty when nothing is mapped there. A module handle of a
