@@ -42,7 +42,7 @@ BOOL CCompose::OnInitDialog()
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);
 
-    m_stDescription.SetWindowText(CString(L"\n") + m_strDescription);
+    ShowDescription();
 
     OpenPictureSource();
     LoadCharPicture();
@@ -52,6 +52,14 @@ BOOL CCompose::OnInitDialog()
     m_edChar.SendMessage(EM_SETSEL, 0, -1);
     m_edChar.SendMessage(EM_SCROLLCARET, 0, 0);
     return FALSE;
+}
+
+// Behind a line feed: the control's first line stays empty, which sets the
+// text off from the sunken edge above it; the host's descriptions are
+// written for that.
+void CCompose::ShowDescription()
+{
+    m_stDescription.SetWindowText(CString(L"\n") + m_strDescription);
 }
 
 void CCompose::OnDestroy()

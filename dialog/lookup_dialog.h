@@ -65,6 +65,7 @@ protected:
 
 private:
     void ShowHostText(const wchar_t* pszText);
+    void ShowDescription();
     // The data of m_strChar's picture, from the library or the folder.
     bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes);
     HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes);

@@ -59,6 +59,9 @@ HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes)
 
 bool CCompose::LoadCharPicture()
 {
+    // A dialog without a host window is one that nobody answers: it opens
+    // and closes as usual but reads no picture library or file on behalf
+    // of a caller that gave it no window to report to.
     if (m_hHostWnd == nullptr)
         return false;
     HGLOBAL hBlock = nullptr;

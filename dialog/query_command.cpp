@@ -45,8 +45,12 @@ void CCompose::ShowHostText(const wchar_t* pszText)
     if (pszText != nullptr && !ReadableTextLength(pszText, &nLength))
         return;
     m_strDescription = CString(pszText, static_cast<int>(nLength));
-    m_stDescription.SetWindowText(CString(L"\n") + m_strDescription);
+    ShowDescription();
 
+    // The dialog paints the picture pane on every paint, from outside the
+    // pane; invalidating the description's rectangle runs that paint too,
+    // so an answer that arrives inside a lookup still finds the new picture
+    // drawn afterwards.
     RECT rcDescription{};
     m_stDescription.GetClientRect(&rcDescription);
     InvalidateRect(&rcDescription, FALSE);
