@@ -24,7 +24,7 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
 {
     pLibrary->basePath = pLibrary->scratch.Path();
     pLibrary->scratch.MakeFolder(L"plugin\\compose");
-    pLibrary->libraryPath = pLibrary->basePath + L"\\plugin\\mirta.dll";
+    pLibrary->libraryPath = pLibrary->basePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_LIBRARY;
     picture_library::ProgressLine quiet(false);
     size_t nCharacters = 0;
     const picture_library::Outcome outcome = picture_library::BuildLibrary(
