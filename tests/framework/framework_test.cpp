@@ -10,7 +10,7 @@
 
 #include "dialog/lookup_dialog.h"
 #include "framework/afx.h"
-#include "res/resource.h"
+#include "tests/framework/framework_test_resources.h"
 
 namespace {
 
@@ -102,10 +102,10 @@ TEST(RuntimeClass, NamesTheClassAndItsBases)
     EXPECT_FALSE(edit.IsKindOf(RUNTIME_CLASS(CDialog)));
 }
 
-// A dialog on the plug-in's template whose handlers run out of memory.
+// A dialog on the tests' own template whose handlers run out of memory.
 class CThrowingDialog : public CDialog {
 public:
-    explicit CThrowingDialog(bool bThrowInInit) : CDialog(IDD_COMPOSE), m_bThrowInInit(bThrowInInit) {}
+    explicit CThrowingDialog(bool bThrowInInit) : CDialog(IDD_FRAMEWORK_TEST), m_bThrowInInit(bThrowInInit) {}
 
     int m_nCustomRuns = 0;
     bool m_bAfterThrow = false;
@@ -156,7 +156,7 @@ TEST(DialogProcedure, OutOfMemoryInAHandlerEndsThatHandlerOnly)
 // is initialised.
 class CAnsweringDialog : public CDialog {
 public:
-    CAnsweringDialog() : CDialog(IDD_COMPOSE) {}
+    CAnsweringDialog() : CDialog(IDD_FRAMEWORK_TEST) {}
 
     struct Sent {
         UINT nMessage;
