@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    clang lld llvm clang-tidy
     googletest
     wine64
     xvfb xauth x11-apps

@@ -23,7 +23,7 @@ std::wstring ProgressLog::Write(const std::wstring& line)
 {
     wchar_t stamp[32];
     swprintf(stamp, 32, L"%6llu ms  ", static_cast<unsigned long long>(GetTickCount64() - m_startTicks));
-    const std::wstring text = stamp + line;
+    std::wstring text = stamp + line;  // not const: returned by move
 
     AcquireSRWLockExclusive(&m_lock);
     if (m_hFile != INVALID_HANDLE_VALUE) {

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Runs clang-tidy (Debian's, checks in .clang-tidy) over the product's code
+# with a clang build's compile_commands.json; every finding is an error.
+#
+#   scripts/tidy.sh BUILD_FOLDER [FILE...]
+#
+# FILE defaults to every C and C++ source under framework/, app/, dialog/,
+# image/ and tools/ (headers are checked through the sources that include
+# them). BUILD_FOLDER must be configured with cmake/clang-mingw-w64-x86_64.cmake
+# and CMAKE_EXPORT_COMPILE_COMMANDS=ON, as .ci/run does.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(realpath -m "${1:?usage: scripts/tidy.sh BUILD_FOLDER [FILE...]}")"
+shift
+if [ ! -f "$build/compile_commands.json" ]; then
+    echo "tidy: $build has no compile_commands.json (configure it with the clang toolchain)" >&2
+    exit 2
+fi
+if [ $# -gt 0 ]; then
+    files=("$@")
+else
+    mapfile -t files < <(cd "$root" && git ls-files -- framework app dialog image tools | grep -E '\.(c|cpp)$')
+fi
+
+# One report a file, printed whole once clang-tidy is done with it.
+reports="$(mktemp -d)"
+trap 'rm -rf "$reports"' EXIT
+started=$SECONDS
+cd "$root"
+printf '%s\0' "${files[@]}" | xargs -0 -P "${LUMBEK_JOBS:-2}" -I{} sh -c '
+    report="$2/$(printf %s "$3" | tr / _).txt"
+    if clang-tidy-14 -p "$1" --quiet "$3" >"$report" 2>&1; then
+        rm -f "$report"
+    else
+        grep -v "warnings\? generated\.$" "$report" || true
+    fi' _ "$build" "$reports" {} || true
+
+failed=$(find "$reports" -name '*.txt' | wc -l)
+echo "clang-tidy: ${#files[@]} files in $((SECONDS - started)) s, $failed with findings"
+[ "$failed" -eq 0 ]
