@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "dialog/picture_library.h"
+#include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
@@ -139,6 +141,20 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
         EXPECT_EQ(test_support::MappedViewsOf(L"sovel.dll"), 0);
     }
+}
+
+// The format is what libraries already carry: changed here, every library
+// made before would show nothing.
+TEST(LibraryFormat, TheIdsTypesAndNamesAreTheOnesLibrariesCarry)
+{
+    EXPECT_EQ(IDR_CHAR_INDEX, 5000);
+    EXPECT_EQ(GIF_ID_BASE, 100);
+    EXPECT_STREQ(kCharIndexType, L"DAT");
+    EXPECT_STREQ(kPictureType, L"GIF");
+    EXPECT_EQ(kLastPositionWithId, 65435u);
+    EXPECT_EQ(kMaxLibraryCharacters, 65436u);
+    EXPECT_STREQ(kPictureLibraryNames[0], L"mirta.dll");
+    EXPECT_STREQ(kPictureLibraryNames[1], L"sovel.dll");
 }
 
 }  // namespace
