@@ -1,0 +1,103 @@
+# The release archive, lumbek-<version>-win64.zip (scripts/package.sh): the
+# install rules below lay it out, CPack's ZIP generator packs it.
+#
+# Three of its files are made rather than copied: the host developer's
+# README (from the project README's host section), and, by running the
+# built Windows programs under Wine, the sample picture library and the
+# builder's list of commands. Running them needs the build's Wine prefix and
+# a display, so they are the target release_files, outside "all", which
+# scripts/package.sh builds before packing.
+
+if(NOT LUMBEK_CHAR_DATA OR NOT LUMBEK_SAMPLE_PICTURES)
+  message(WARNING "No release archive: the demo's data needs Debian's unicode-data and fonts-wqy-zenhei "
+                  "(scripts/install-deps.sh)")
+  return()
+endif()
+
+set(release ${CMAKE_BINARY_DIR}/release)
+set(run_windows ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_SOURCE_DIR}/tests/wine/run.sh)
+# Wine's drive Z: is the Linux root.
+function(lumbek_windows_path out path)
+  string(REPLACE "/" "\\" path "${path}")
+  set(${out} "Z:${path}" PARENT_SCOPE)
+endfunction()
+lumbek_windows_path(sample_library ${release}/mirta.dll)
+lumbek_windows_path(sample_pictures ${LUMBEK_SAMPLE_PICTURES}/pictures)
+
+add_custom_command(
+  OUTPUT ${release}/mirta.dll
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
+  COMMAND ${run_windows} $<TARGET_FILE:lumbek-pictures> build ${sample_library} ${sample_pictures}
+  DEPENDS lumbek-pictures ${LUMBEK_SAMPLE_PICTURES}/pictures.stamp
+  COMMENT "Building the sample picture library with the builder, under Wine"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${release}/COMMANDS.txt
+  COMMAND ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix
+          ${CMAKE_SOURCE_DIR}/cmake/builder_commands.sh ${CMAKE_SOURCE_DIR}/tests/wine/run.sh
+          $<TARGET_FILE:lumbek-pictures> ${release}/COMMANDS.txt
+  DEPENDS lumbek-pictures ${CMAKE_SOURCE_DIR}/cmake/builder_commands.sh
+  COMMENT "Asking the builder for its commands, under Wine"
+  VERBATIM)
+add_custom_command(
+  OUTPUT ${release}/README.md
+  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
+          -DTEMPLATE=${CMAKE_SOURCE_DIR}/cmake/archive_readme.md.in -DOUTPUT=${release}/README.md
+          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/write_archive_readme.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/archive_readme.md.in
+          ${CMAKE_SOURCE_DIR}/cmake/write_archive_readme.cmake
+  COMMENT "Writing the host developer's README"
+  VERBATIM)
+add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/README.md)
+# Everything the archive takes from the build, so that this one target
+# readies the archive; packing does not build "all" (the test programs).
+add_dependencies(release_files lumbek lumbek-pictures lumbek-demo demo_char_data sample_pictures)
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+# Where the data the archive carries comes from: the Debian packages, with
+# the versions this build used.
+function(lumbek_package_version out package)
+  execute_process(COMMAND dpkg-query -W -f=\${Version} ${package}
+                  OUTPUT_VARIABLE version RESULT_VARIABLE failed ERROR_QUIET)
+  if(failed)
+    set(version "(not installed)")
+  endif()
+  set(${out} "${version}" PARENT_SCOPE)
+endfunction()
+lumbek_package_version(UNICODE_DATA_VERSION unicode-data)
+lumbek_package_version(FONT_VERSION fonts-wqy-zenhei)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCES.md @ONLY)
+
+# The layout (the archive's README lists it).
+install(FILES ${release}/README.md DESTINATION .)
+install(FILES ${CMAKE_SOURCE_DIR}/include/lumbek.h DESTINATION include)
+install(FILES $<TARGET_FILE:lumbek> DESTINATION plugin)
+install(PROGRAMS $<TARGET_FILE:lumbek-pictures> DESTINATION tools)
+install(FILES ${release}/COMMANDS.txt DESTINATION tools)
+install(PROGRAMS $<TARGET_FILE:lumbek-demo> DESTINATION demo)
+install(FILES ${LUMBEK_CHAR_DATA} DESTINATION demo)
+install(FILES $<TARGET_FILE:lumbek> ${release}/mirta.dll DESTINATION demo/plugin)
+install(FILES ${LUMBEK_SAMPLE_PICTURES}/blank.gif DESTINATION demo/plugin/compose)
+if(LUMBEK_PDB_LINK_OPTIONS)
+  # Each PDB beside its binary, where a debugger looks first.
+  install(FILES $<TARGET_FILE_DIR:lumbek>/lumbek.pdb DESTINATION plugin)
+  install(FILES $<TARGET_FILE_DIR:lumbek>/lumbek.pdb DESTINATION demo/plugin)
+  install(FILES $<TARGET_FILE_DIR:lumbek-pictures>/lumbek-pictures.pdb DESTINATION tools)
+  install(FILES $<TARGET_FILE_DIR:lumbek-demo>/lumbek-demo.pdb DESTINATION demo)
+endif()
+install(FILES ${release}/SOURCES.md DESTINATION licenses)
+install(FILES /usr/share/doc/unicode-data/copyright DESTINATION licenses/unicode-data)
+install(FILES /usr/share/doc/fonts-wqy-zenhei/copyright /usr/share/common-licenses/GPL-2
+        DESTINATION licenses/fonts-wqy-zenhei)
+# Last: the checksums of everything installed before.
+install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)
+
+set(CPACK_GENERATOR ZIP)
+set(CPACK_PACKAGE_NAME lumbek)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_FILE_NAME lumbek-${PROJECT_VERSION}-win64)
+set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# lumbek-<version>-win64.zip.sha256 beside the archive.
+set(CPACK_PACKAGE_CHECKSUM SHA256)
+include(CPack)

@@ -1,0 +1,136 @@
+#!/usr/bin/env bash
+# Tests the release archive as a host developer takes it, unpacked into an
+# empty folder outside the build tree:
+#  - its .sha256 and the SHA256SUMS inside hold, and it holds exactly the
+#    files its README lists;
+#  - plugin\lumbek.dll exports only query, imports only the README's system
+#    DLLs, carries no debug sections and says the archive's version; each
+#    PDB matches its binary; no binary carries debug sections;
+#  - the demo host, run headless from the archive (--auto), opens the
+#    dialog, shows the character's picture (its glyph pixels on the screen),
+#    closes the dialog and exits 0;
+#  - a small host compiled against the archive's include/ alone, as C and as
+#    C++, loads plugin\lumbek.dll from the archive and works the dialog.
+# Wine runs in BUILD_FOLDER's prefix.
+#
+#   tests/archive/check_archive.sh ARCHIVE.zip BUILD_FOLDER
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+root="$(cd "$here/../.." && pwd)"
+archive="$(realpath "$1")"
+build="$(realpath "$2")"
+name="$(basename "$archive" .zip)"
+version="$(sed -n 's/^lumbek-\([0-9]*\.[0-9]*\.[0-9]*\)-win64$/\1/p' <<<"$name")"
+[ -n "$version" ] || { echo "check_archive: $archive is not named lumbek-X.Y.Z-win64.zip" >&2; exit 2; }
+
+work="$(mktemp -d /tmp/lumbek-archive.XXXXXX)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() {
+    echo "check_archive: $*" >&2
+    failures=$((failures + 1))
+}
+
+(cd "$(dirname "$archive")" && sha256sum --quiet -c "$archive.sha256") || fail "$archive does not match its .sha256"
+(cd "$work" && cmake -E tar xf "$archive")
+top="$work/$name"
+cd "$top"
+sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
+
+expected="README.md SHA256SUMS include/lumbek.h
+plugin/lumbek.dll plugin/lumbek.pdb
+tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
+demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
+demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
+licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2"
+listed="$(find . -type f | sed 's|^\./||' | sort)"
+wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
+[ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
+$(diff <(echo "$wanted") <(echo "$listed") | grep '^[<>]' || true)"
+for file in $(tr ' ' '\n' <<<"$expected" | grep -E '^(include|plugin|tools|demo)/' | grep -v '\.pdb$'); do
+    grep -qF "$(basename "$file")" README.md || fail "README.md does not mention $(basename "$file")"
+done
+
+"$root/tests/release/check_dll.sh" plugin/lumbek.dll "$version" || fail "plugin/lumbek.dll"
+cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll is not the released one"
+"$root/tests/release/check_pdb.sh" plugin/lumbek.dll plugin/lumbek.pdb \
+    query CCompose::OnInitDialog CCompose::LoadCharPicture CNivImage::Draw || fail "plugin/lumbek.pdb"
+"$root/tests/release/check_pdb.sh" tools/lumbek-pictures.exe tools/lumbek-pictures.pdb wmain ||
+    fail "tools/lumbek-pictures.pdb"
+"$root/tests/release/check_pdb.sh" demo/lumbek-demo.exe demo/lumbek-demo.pdb wWinMain || fail "demo/lumbek-demo.pdb"
+for binary in $(find . -name '*.exe' -o -name '*.dll'); do
+    ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
+done
+
+# The small host, from the archive's header alone.
+for language in c c++; do
+    compiler=x86_64-w64-mingw32-gcc-posix
+    standard=-std=c11
+    if [ "$language" = c++ ]; then
+        compiler=x86_64-w64-mingw32-g++-posix
+        standard=-std=c++17
+    fi
+    "$compiler" -x "$language" "$standard" -pedantic -Wall -Wextra -Werror -municode -I "$top/include" \
+        "$here/minimal_host.c" -o "$work/minimal_host_$language.exe" -static -luser32 ||
+        fail "the small host does not compile as $language against include/lumbek.h"
+done
+
+export WINEPREFIX="$build/wineprefix" LC_ALL=C.UTF-8
+winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
+run_on_display() {
+    "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
+    local run="$root/tests/wine/run.sh" status=0
+
+    # The demo host: it holds each state for 3 s, in which the screen is read.
+    local log="$work/host.log"
+    (cd "$top/demo" && exec "$run" ./lumbek-demo.exe --auto --char 永 --lookup 字 --hold 3000 \
+        --log "$(winpath "$log")" >"$work/demo-wine.log" 2>&1) &
+    local host=$! waited=0
+    until grep -q " ms  shown 1 " "$log" 2>/dev/null; do
+        if ! kill -0 $host 2>/dev/null || [ $waited -ge 600 ]; then
+            echo "check_archive: the demo host showed no picture within 60 s" >&2
+            status=1
+            break
+        fi
+        sleep 0.1
+        waited=$((waited + 1))
+    done
+    if [ $status -eq 0 ]; then
+        /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$work/shown.png"
+        # The sample pictures' glyph colour (tools/sample_library/render_pictures.py).
+        local glyph
+        glyph="$(/usr/bin/python3 -c 'import sys; from PIL import Image
+print(list(Image.open(sys.argv[1]).convert("RGB").getdata()).count((24, 28, 72)))' "$work/shown.png")"
+        echo "check_archive: the demo's dialog shows 永 with $glyph glyph pixels"
+        [ "$glyph" -ge 200 ] || { echo "check_archive: the picture of 永 is not on the screen" >&2; status=1; }
+    fi
+    local exit_code=0
+    wait $host || exit_code=$?
+    for line in "dialog open" "shown 1 char \"永\"" "shown 2 char \"字\"" "query returned 1" "dialog closed" "exit 0"; do
+        grep -qF "$line" "$log" || { echo "check_archive: the demo host's log lacks \"$line\"" >&2; status=1; }
+    done
+    [ $exit_code -eq 0 ] || { echo "check_archive: the demo host exited $exit_code" >&2; status=1; }
+    [ $status -eq 0 ] || cat "$log" >&2
+
+    local language
+    for language in c c++; do
+        [ -f "$work/minimal_host_$language.exe" ] || continue
+        "$run" "$work/minimal_host_$language.exe" "$(winpath "$top")" 2>"$work/minimal-wine.log" || {
+            echo "check_archive: the small host ($language) failed:" >&2
+            cat "$work/minimal-wine.log" >&2
+            status=1
+        }
+    done
+
+    WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    return $status
+}
+export -f run_on_display winpath
+export root top work
+"$root/scripts/with-display.sh" bash -c run_on_display || fail "running the archive's programs"
+
+if [ $failures -ne 0 ]; then
+    echo "check_archive: $name: $failures failures" >&2
+    exit 1
+fi
+echo "check_archive: $name: checksums, layout, DLL, PDBs, demo host and small host all as expected"
