@@ -23,7 +23,7 @@ struct ScratchLibrary : BenchLibrary {
 void Build(const Options& options, ScratchLibrary* pLibrary)
 {
     pLibrary->basePath = pLibrary->scratch.Path();
-    pLibrary->scratch.MakeFolder(L"plugin\\compose");
+    pLibrary->scratch.MakeFolder(LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER);
     pLibrary->libraryPath = pLibrary->basePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_LIBRARY;
     picture_library::ProgressLine quiet(false);
     size_t nCharacters = 0;
