@@ -12,7 +12,7 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
 {
     pUnshown->clear();
     MappedLibrary library;
-    const Outcome outcome = library.Open(libraryPath);
+    Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;
     const std::vector<WORD>& index = library.Index();

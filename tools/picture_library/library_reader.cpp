@@ -52,7 +52,7 @@ Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pE
 {
     pEntries->clear();
     MappedLibrary library;
-    const Outcome outcome = library.Open(libraryPath);
+    Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;
     for (size_t p = 0; p < library.Index().size(); ++p)
