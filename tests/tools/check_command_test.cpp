@@ -11,6 +11,7 @@
 #include "tests/support/gif_bytes.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
 #include "tools/picture_library/library_builder.h"
 
@@ -34,7 +35,8 @@ std::string UndecodableGif()
 }
 
 // One library with a picture of every kind, then its index replaced so
-// that the search misses one character and one has no picture at all.
+// that the search misses one character and some have no picture at all, and
+// one picture's entry pointing past the file.
 TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
 {
     ScratchFolder scratch;
@@ -56,6 +58,11 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     // 'I' is out of order, and the search misses it.
     ASSERT_TRUE(test_support::SetLibraryResource(
         library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I', 'H', 0x85, 0})));
+    // F's entry declares a gigabyte: its data would lie outside the file.
+    test_support::ResourceEntry entry;
+    ASSERT_TRUE(test_support::ReadResourceEntry(library, L"GIF", GIF_ID_BASE + 5, &entry));
+    entry.nSize = 0x40000000;
+    ASSERT_TRUE(test_support::WriteResourceEntry(library, L"GIF", GIF_ID_BASE + 5, entry));
 
     const tools_test::ProgramRun run = RunPictureTool({L"check", library});
     EXPECT_EQ(run.nExitCode, 1u);
@@ -67,11 +74,12 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
         L"3\tU+0044\tD\tthe system's decoder makes no bitmap of it",
         // The loader gives no data for an empty resource: to the plug-in it is none.
         L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",
+        L"5\tU+0046\tF\tits resource's data lies outside the file",
         L"6\tU+0047\tG\tcut off before its end",
         L"7\tU+0049\tI\tno picture resource: the picture folder's picture is shown",
         L"8\tU+0048\tH\tthe index search does not find it here (index out of order, or the character twice)",
         L"9\tU+0085\t?\tno picture resource: the picture folder's picture is shown",
-        L"checked 10 pictures: 8 will not show",
+        L"checked 10 pictures: 9 will not show",
     };
     EXPECT_EQ(Lines(run.out), expected);
 }

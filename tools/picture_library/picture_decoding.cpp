@@ -3,23 +3,22 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <atomic>
-#include <thread>
 
 #include "dialog/picture_library.h"
 #include "dialog/picture_loading.h"
+#include "tools/picture_library/parallel_work.h"
 
 namespace picture_library {
 namespace {
 
 constexpr unsigned kMaxThreads = 16;
 
-unsigned DecodingThreads(size_t nPictures)
+// The decoder's work is the processor's: one thread each.
+unsigned DecodingThreads()
 {
     SYSTEM_INFO system{};
     GetSystemInfo(&system);
-    const size_t nThreads = std::min<size_t>({system.dwNumberOfProcessors, kMaxThreads, nPictures});
-    return static_cast<unsigned>(std::max<size_t>(nThreads, 1));
+    return std::min<unsigned>(system.dwNumberOfProcessors, kMaxThreads);
 }
 
 }  // namespace
@@ -42,25 +41,13 @@ bool DecodesToBitmap(const PictureBytes& picture)
 std::vector<bool> DecodeEach(const std::vector<PictureBytes>& pictures, ProgressLine* pProgress)
 {
     std::vector<char> decoded(pictures.size(), 0);
-    std::atomic<size_t> nNext{0};
-    std::atomic<size_t> nFinished{0};
-    auto work = [&] {
-        for (size_t i = nNext++; i < pictures.size(); i = nNext++) {
+    RunInParallel(
+        pictures.size(), DecodingThreads(), false,
+        [&](size_t i) {
             decoded[i] = DecodesToBitmap(pictures[i]) ? 1 : 0;
-            pProgress->Advance();
-        }
-        ++nFinished;
-    };
-    const unsigned nThreads = DecodingThreads(pictures.size());
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < nThreads; ++t)
-        threads.emplace_back(work);
-    while (nFinished < nThreads) {
-        Sleep(50);
-        pProgress->ShowIfDue();
-    }
-    for (std::thread& thread : threads)
-        thread.join();
+            return true;
+        },
+        pProgress);
     return std::vector<bool>(decoded.begin(), decoded.end());
 }
 
