@@ -57,9 +57,12 @@ std::vector<double> Run(const Comparison& comparison, const Options& options)
     std::vector<std::vector<double>> times(nContenders);
     // One untimed round first: first-use costs (loading codecs, faulting in
     // pages) are not what is measured.
-    for (const Contender& contender : comparison.contenders)
-        contender.run();
-    for (int repetition = 0; repetition < options.nRepetitions; ++repetition) {
+    if (comparison.bWarmUp) {
+        for (const Contender& contender : comparison.contenders)
+            contender.run();
+    }
+    const int nRepetitions = comparison.nRepetitions > 0 ? comparison.nRepetitions : options.nRepetitions;
+    for (int repetition = 0; repetition < nRepetitions; ++repetition) {
         for (size_t k = 0; k < nContenders; ++k) {
             const size_t i = repetition % 2 == 0 ? k : nContenders - 1 - k;
             const Contender& contender = comparison.contenders[i];
@@ -80,12 +83,13 @@ std::vector<double> Run(const Comparison& comparison, const Options& options)
         if (i > 0 && medians[i] > 0) {
             const double ratio = medians[0] / medians[i];
             std::printf("   ours/this %5.2f", ratio);
-            if (i == 1 && comparison.goal > 0)
-                std::printf("   goal <= %.2f: %s", comparison.goal, ratio <= comparison.goal ? "met" : "MISSED");
+            const double goal = i == 1 && comparison.goal > 0 ? comparison.goal : comparison.contenders[i].goal;
+            if (goal > 0)
+                std::printf("   goal <= %.2f: %s", goal, ratio <= goal ? "met" : "MISSED");
         }
         std::printf("\n");
     }
-    std::printf("  (median of %d repetitions of %d x %d operations)\n\n", options.nRepetitions,
+    std::printf("  (median of %d repetitions of %d x %d operations)\n\n", nRepetitions,
                 comparison.nCallsPerRepetition, comparison.nOpsPerCall);
     std::fflush(stdout);
     return medians;

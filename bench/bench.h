@@ -12,6 +12,9 @@ namespace bench {
 struct Contender {
     std::string label;
     std::function<void()> run;  // one call = nOpsPerCall operations
+    // Goal for the first contender against this one: at most goal times
+    // its time; 0 when there is none.
+    double goal = 0;
 };
 
 struct Comparison {
@@ -21,6 +24,10 @@ struct Comparison {
     // Goal for the first contender against the second: at most goal times
     // its time; 0 when there is none.
     double goal = 0;
+    // Repetitions, when not the run's own (Options::nRepetitions); and
+    // whether one untimed round goes first.
+    int nRepetitions = 0;
+    bool bWarmUp = true;
     std::vector<Contender> contenders;  // [0] is ours
 };
 
@@ -28,6 +35,7 @@ struct Options {
     int nRepetitions = 101;
     std::vector<std::string> sections;  // empty: all
     std::wstring picturesFolder;        // the sample library's 64x64 character pictures
+    int nBuildRepetitions = 3;          // builds of whole libraries take seconds each
 };
 
 // Runs and prints one comparison; returns the medians in seconds per operation.

@@ -1,8 +1,8 @@
 // lumbek-bench: times lumbek's own work against the platform's doing the
 // same, side by side in one run.
 //
-//   lumbek-bench [--reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load draw dialog (default: all)
+//   lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [SECTION...]
+//   SECTION: search load draw dialog build (default: all)
 
 #include <windows.h>
 
@@ -26,11 +26,12 @@ const Section kSections[] = {
     {"load", bench::PictureLoadingBench},
     {"draw", bench::DrawingBench},
     {"dialog", bench::DialogBench},
+    {"build", bench::BuildBench},
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: lumbek-bench [--reps N] [--pictures FOLDER] [");
+    std::fprintf(stderr, "usage: lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [");
     for (const Section& section : kSections)
         std::fprintf(stderr, " %s", section.name);
     std::fprintf(stderr, " ]\n");
@@ -58,6 +59,8 @@ int wmain(int argc, wchar_t** argv)
         const std::wstring arg = argv[i];
         if (arg == L"--reps" && i + 1 < argc) {
             options.nRepetitions = std::max(1, _wtoi(argv[++i]));
+        } else if (arg == L"--build-reps" && i + 1 < argc) {
+            options.nBuildRepetitions = std::max(1, _wtoi(argv[++i]));
         } else if (arg == L"--pictures" && i + 1 < argc) {
             options.picturesFolder = argv[++i];
         } else if (!arg.empty() && arg[0] != L'-') {

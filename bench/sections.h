@@ -9,5 +9,6 @@ void IndexSearchBench(const Options& options);
 void PictureLoadingBench(const Options& options);
 void DrawingBench(const Options& options);
 void DialogBench(const Options& options);
+void BuildBench(const Options& options);
 
 }  // namespace bench
