@@ -65,7 +65,9 @@ private:
 
 Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes)
 {
-    if (chars.size() > kMaxLibraryCharacters || chars.size() != pictureBytes.size())
+    if (chars.size() != pictureBytes.size())
+        return Outcome::Failure(L"not one picture size for each character");
+    if (chars.size() > kMaxLibraryCharacters)
         return Outcome::Failure(L"too many characters for resource ids");
     std::vector<WORD> index(chars.begin(), chars.end());
     index.push_back(0);
