@@ -241,6 +241,26 @@ TEST(BuildCommand, PictureRefusalEndsWithThePath)
     EXPECT_EQ(run.err, L"lumbek-pictures: will not show (cut off before its end): " + picture + L"\n");
 }
 
+// A picture that another process holds without read sharing is named, and
+// nothing is written.
+TEST(BuildCommand, PictureThatCannotBeOpenedIsNamed)
+{
+    ScratchFolder scratch;
+    const std::wstring folder = scratch.MakeFolder(L"pictures");
+    ASSERT_TRUE(test_support::WriteFileBytes(folder + L"\\A.gif", FixtureGif(L"red_3x5")));
+    const std::wstring held = folder + L"\\B.gif";
+    ASSERT_TRUE(test_support::WriteFileBytes(held, FixtureGif(L"green_7x4")));
+    HANDLE hHeld = CreateFileW(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    const tools_test::ProgramRun run = RunPictureTool({L"build", library, folder});
+    CloseHandle(hHeld);
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_EQ(run.err, L"lumbek-pictures: cannot read: " + held + L"\n");
+    EXPECT_FALSE(Exists(library));
+    EXPECT_FALSE(Exists(library + L".partial"));
+}
+
 TEST(Commands, WrongUseAndNonLibraries)
 {
     ScratchFolder scratch;
