@@ -1,8 +1,9 @@
-// lumbek-pictures: builds, lists and checks picture libraries.
+// lumbek-pictures: builds, lists, checks and extracts picture libraries.
 //
 //   lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...
 //   lumbek-pictures list LIBRARY.dll
 //   lumbek-pictures check [--quiet|--progress] LIBRARY.dll
+//   lumbek-pictures extract [--quiet|--progress] LIBRARY.dll FOLDER
 //
 // INPUT: a folder of X.gif files, or GIF files. Exit codes: 0 done (check:
 // every picture shows), 1 refused or failed (check: some picture does not
@@ -17,6 +18,7 @@
 #include "tools/picture_library/console_output.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_check.h"
+#include "tools/picture_library/library_extract.h"
 #include "tools/picture_library/library_reader.h"
 
 namespace {
@@ -50,7 +52,8 @@ int Usage()
 {
     Err(L"usage: lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...\n"
         L"       lumbek-pictures list LIBRARY.dll\n"
-        L"       lumbek-pictures check [--quiet|--progress] LIBRARY.dll");
+        L"       lumbek-pictures check [--quiet|--progress] LIBRARY.dll\n"
+        L"       lumbek-pictures extract [--quiet|--progress] LIBRARY.dll FOLDER");
     return kExitWrongUse;
 }
 
@@ -153,6 +156,25 @@ int Check(const CommandLine& command)
     return unshown.empty() ? kExitDone : kExitRefused;
 }
 
+int Extract(const CommandLine& command)
+{
+    if (command.paths.size() != 2 || !command.OnlyOptionsAmong({L"--quiet", L"--progress"}) ||
+        (command.Has(L"--quiet") && command.Has(L"--progress")))
+        return Usage();
+    picture_library::ProgressLine progress(command.ShowsProgress());
+    size_t nWritten = 0;
+    size_t nSkipped = 0;
+    const picture_library::Outcome outcome =
+        picture_library::ExtractLibrary(command.paths[0], command.paths[1], &progress, &nWritten, &nSkipped);
+    if (!outcome.ok)
+        return Refuse(outcome);
+    std::wstring text = L"extracted " + std::to_wstring(nWritten) + L" pictures to " + command.paths[1];
+    if (nSkipped != 0)
+        text += L"; " + std::to_wstring(nSkipped) + L" positions without a picture skipped";
+    Out(text + L"\n");
+    return kExitDone;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
@@ -171,5 +193,7 @@ int wmain(int argc, wchar_t** argv)
         return List(command);
     if (verb == L"check")
         return Check(command);
+    if (verb == L"extract")
+        return Extract(command);
     return Usage();
 }

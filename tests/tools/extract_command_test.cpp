@@ -1,0 +1,140 @@
+// lumbek-pictures extract, run as a user runs it: the pictures come back
+// out byte for byte, building from them gives the same library, and nothing
+// is overwritten or left half written.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/paths.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/tools/program_run.h"
+
+namespace {
+
+using test_support::FixtureGif;
+using test_support::ScratchFolder;
+using tools_test::Exists;
+using tools_test::Lines;
+using tools_test::RunPictureTool;
+
+struct Source {
+    const wchar_t* pszFile;  // in the input folder
+    const wchar_t* pszFixture;
+    const wchar_t* pszExtracted;  // the file extract writes for it
+};
+// columns: input file name, fixture GIF, extracted file name
+const Source kSources[] = {
+    {L"A.gif", L"red_3x5", L"U+0041.gif"},
+    {L"\u6C38.gif", L"framed_40x20", L"U+6C38.gif"},
+    {L"U+FF01.gif", L"blue_9x9", L"U+FF01.gif"},
+    {L"\u4E00.gif", L"green_7x4", L"U+4E00.gif"},
+};
+
+// A library built by the program from kSources, in scratch.
+std::wstring BuildSourceLibrary(const ScratchFolder& scratch)
+{
+    const std::wstring input = scratch.MakeFolder(L"input");
+    for (const Source& source : kSources) {
+        if (!test_support::WriteFileBytes(input + L"\\" + source.pszFile, FixtureGif(source.pszFixture)))
+            return L"";
+    }
+    const std::wstring library = scratch.Path() + L"\\library.dll";
+    return RunPictureTool({L"build", library, input}).nExitCode == 0 ? library : L"";
+}
+
+TEST(ExtractCommand, PicturesComeBackAndBuildTheSameLibraryAgain)
+{
+    ScratchFolder scratch;
+    const std::wstring library = BuildSourceLibrary(scratch);
+    ASSERT_FALSE(library.empty());
+    const std::wstring folder = scratch.Path() + L"\\extracted";  // made by extract
+
+    const tools_test::ProgramRun extracted = RunPictureTool({L"extract", library, folder});
+    EXPECT_EQ(extracted.nExitCode, 0u) << std::string(extracted.err.begin(), extracted.err.end());
+    EXPECT_EQ(Lines(extracted.out), std::vector<std::wstring>{L"extracted 4 pictures to " + folder});
+    for (const Source& source : kSources) {
+        EXPECT_EQ(test_support::ReadFileBytes(folder + L"\\" + source.pszExtracted), FixtureGif(source.pszFixture))
+            << std::wstring(source.pszExtracted).c_str();
+    }
+
+    const std::wstring rebuilt = scratch.Path() + L"\\rebuilt.dll";
+    ASSERT_EQ(RunPictureTool({L"build", rebuilt, folder}).nExitCode, 0u);
+    const tools_test::ProgramRun before = RunPictureTool({L"list", library});
+    const tools_test::ProgramRun after = RunPictureTool({L"list", rebuilt});
+    EXPECT_EQ(Lines(before.out).size(), 4u);
+    EXPECT_EQ(after.out, before.out);
+    EXPECT_EQ(test_support::ReadFileBytes(rebuilt), test_support::ReadFileBytes(library))
+        << "the same pictures give the same library, byte for byte";
+}
+
+TEST(ExtractCommand, RefusesBeforeWritingAnything)
+{
+    ScratchFolder scratch;
+    const std::wstring library = BuildSourceLibrary(scratch);
+    ASSERT_FALSE(library.empty());
+    const std::wstring notALibrary = scratch.Path() + L"\\text.dll";
+    ASSERT_TRUE(test_support::WriteFileBytes(notALibrary, "not a library"));
+    const std::wstring aFile = scratch.Path() + L"\\a-file";
+    ASSERT_TRUE(test_support::WriteFileBytes(aFile, "x"));
+
+    struct Case {
+        const char* name;
+        std::wstring library;
+        std::wstring folder;
+        const wchar_t* pszExisting;  // a file put in the folder first, or nullptr
+        DWORD nExitCode;
+        std::wstring named;  // in stderr
+    };
+    // columns: name, library, folder, a file already there, exit code, what the message names
+    const Case cases[] = {
+        {"existing_picture_file", library, scratch.Path() + L"\\one", L"U+6C38.gif", 1, L"U+6C38.gif"},
+        {"folder_is_a_file", library, aFile, nullptr, 1, aFile},
+        {"not_a_library", notALibrary, scratch.Path() + L"\\two", nullptr, 1, notALibrary},
+        {"no_folder_given", library, L"", nullptr, 2, L"usage"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::wstring> arguments = {L"extract", c.library};
+        if (!c.folder.empty())
+            arguments.push_back(c.folder);
+        if (c.pszExisting != nullptr) {
+            CreateDirectoryW(c.folder.c_str(), nullptr);
+            ASSERT_TRUE(test_support::WriteFileBytes(c.folder + L"\\" + c.pszExisting, "kept"));
+        }
+        const tools_test::ProgramRun run = RunPictureTool(arguments);
+        EXPECT_EQ(run.nExitCode, c.nExitCode);
+        EXPECT_NE(run.err.find(c.named), std::wstring::npos) << std::string(run.err.begin(), run.err.end());
+        EXPECT_TRUE(run.out.empty());
+        if (c.pszExisting != nullptr) {
+            EXPECT_EQ(test_support::ReadFileBytes(c.folder + L"\\" + c.pszExisting), "kept");
+            for (const Source& source : kSources) {
+                if (std::wstring(source.pszExtracted) != c.pszExisting) {
+                    EXPECT_FALSE(Exists(c.folder + L"\\" + source.pszExtracted)) << "written before refusing";
+                }
+            }
+        }
+    }
+}
+
+TEST(ExtractCommand, ProgressGoesToStderrOnlyWhenAsked)
+{
+    ScratchFolder scratch;
+    const std::wstring library = BuildSourceLibrary(scratch);
+    ASSERT_FALSE(library.empty());
+    // Not a console here: nothing without --progress.
+    const tools_test::ProgramRun plain = RunPictureTool({L"extract", library, scratch.Path() + L"\\plain"});
+    EXPECT_EQ(plain.nExitCode, 0u);
+    EXPECT_EQ(plain.err, L"");
+    const tools_test::ProgramRun shown =
+        RunPictureTool({L"extract", L"--progress", library, scratch.Path() + L"\\shown"});
+    EXPECT_EQ(shown.nExitCode, 0u);
+    EXPECT_EQ(shown.out, plain.out.substr(0, plain.out.rfind(L"plain")) + L"shown\n");
+    const size_t nLast = shown.err.rfind(L'\r');
+    ASSERT_NE(nLast, std::wstring::npos) << ::testing::PrintToString(shown.err);
+    EXPECT_EQ(shown.err.rfind(L"\rextracting pictures: 4 of 4", nLast), nLast) << ::testing::PrintToString(shown.err);
+    EXPECT_EQ(shown.err.back(), L'\n');
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#pragma once
+// Writing a library's pictures back out as files, so that a library whose
+// sources are lost can be changed and built again.
+
+#include <string>
+
+#include "tools/picture_library/outcome.h"
+#include "tools/picture_library/progress.h"
+
+namespace picture_library {
+
+// Writes the picture of every index position into folder as U+XXXX.gif
+// (made when missing). Everything is checked before the first file is
+// written: a file of one of those names already there, a character the index
+// holds twice, a picture whose declared range leaves the library. After a
+// failed write, the files written so far are removed again. Positions
+// without a picture resource are skipped and counted in *pnSkipped.
+Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ProgressLine* pProgress,
+                       size_t* pnWritten, size_t* pnSkipped);
+
+}  // namespace picture_library
