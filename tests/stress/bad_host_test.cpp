@@ -130,10 +130,7 @@ TEST(BadHost, TheHostWindowIsEnabledAgainOnEveryWayOutOfTheDialog)
                     DialogDriver::WaitUntil([&] { return !driver.IsOpen(); });
                 });
             const stress::Readings after = stress::TakeReadings(false);
-            EXPECT_TRUE(run.failure.empty()) << ::testing::PrintToString(run.failure);
-            EXPECT_TRUE(run.appeared);
-            EXPECT_TRUE(run.closed) << "the call did not return by itself";
-            EXPECT_EQ(run.result, 1);
+            EXPECT_TRUE(test_support::RanAndClosed(run));
             EXPECT_TRUE(bEnabledAfter) << "the host's window stays disabled";
             EXPECT_EQ(bQuitKept, row.ending == Ending::QuitMessage);
             if (row.ending == Ending::QuitMessage) {
@@ -252,9 +249,7 @@ TEST(BadHost, DescriptionsThatCannotBeReadToTheirEndLeaveTheDescription)
             }
             test_support::CloseWithEscape(driver);
         });
-    EXPECT_TRUE(run.failure.empty()) << ::testing::PrintToString(run.failure);
-    EXPECT_TRUE(run.appeared && run.closed);
-    EXPECT_EQ(run.result, 1);
+    EXPECT_TRUE(test_support::RanAndClosed(run));
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 

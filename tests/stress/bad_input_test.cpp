@@ -505,9 +505,9 @@ Seen RunRow(const Row& row, HostWindow& host)
             test_support::CloseWithEscape(driver);
         });
     seen.nMilliseconds = static_cast<DWORD>(GetTickCount64() - nStart);
-    if (!run.failure.empty() || !run.appeared || !run.closed || run.result != 1) {
-        seen.failure = "run: appeared " + std::to_string(run.appeared) + ", closed " + std::to_string(run.closed) +
-                       ", result " + std::to_string(run.result) + ", " + ::testing::PrintToString(run.failure);
+    const ::testing::AssertionResult ran = test_support::RanAndClosed(run);
+    if (!ran) {
+        seen.failure = std::string("run: ") + ran.message();
     } else if (!bQueried) {
         seen.failure = "the query of the typed text sent no notification";
     } else {
@@ -776,7 +776,7 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
             test_support::CloseWithEscape(driver);
         },
         30000);
-    ASSERT_TRUE(run.failure.empty() && run.appeared && run.closed) << ::testing::PrintToString(run.failure);
+    ASSERT_TRUE(test_support::RanAndClosed(run));
     EXPECT_TRUE(bAllNotified);
     EXPECT_EQ(nShownHatch, kLookups + 1);
     stress::Bounds bounds;

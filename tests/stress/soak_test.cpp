@@ -107,10 +107,11 @@ protected:
                 PaintNow(driver);
                 test_support::CloseWithEscape(driver);
             });
-        if (run.failure.empty() && run.appeared && run.closed && run.result == 1)
+        const ::testing::AssertionResult ran = test_support::RanAndClosed(run);
+        if (ran)
             return true;
-        *pFailure = L"appeared " + std::to_wstring(run.appeared) + L", closed " + std::to_wstring(run.closed) +
-                    L", result " + std::to_wstring(run.result) + L": " + run.failure;
+        const std::string message = ran.message();
+        *pFailure = std::wstring(message.begin(), message.end());
         return false;
     }
 
@@ -269,8 +270,7 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
         },
         10000);
 
-    ASSERT_TRUE(run.failure.empty()) << ::testing::PrintToString(run.failure);
-    ASSERT_TRUE(run.appeared && run.closed);
+    ASSERT_TRUE(test_support::RanAndClosed(run));
     ASSERT_EQ(result.nTimedOut, -1) << "no notification for lookup " << result.nTimedOut;
     EXPECT_EQ(host.Wrong(), 0) << "notifications with another text than the character looked up";
     EXPECT_EQ(host.BadAnswers(), 0) << "answers that did not give 1";
