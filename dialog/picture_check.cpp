@@ -164,7 +164,10 @@ PictureRefusal CheckBmp(const unsigned char* pData, size_t nBytes)
     const unsigned long nHeaderSize = LittleEndianDword(pData + 14);
     if (nHeaderSize != 12 && nHeaderSize < 40)
         return PictureRefusal::Malformed;
-    if (nBytes < 14 + nHeaderSize)
+    // Counted in size_t: a declared header size near 4 GiB must not wrap
+    // round to a small one.
+    const size_t nHeaderEnd = 14 + static_cast<size_t>(nHeaderSize);
+    if (nBytes < nHeaderEnd)
         return PictureRefusal::Truncated;
     const unsigned char* pHeader = pData + 14;
 
@@ -207,7 +210,7 @@ PictureRefusal CheckBmp(const unsigned char* pData, size_t nBytes)
     default:  // JPEG or PNG inside a BMP: not bounded from here
         return PictureRefusal::UnknownFormat;
     }
-    if (nPixelsAt < 14 + nHeaderSize || nPixelsAt + nPixelBytes > nBytes)
+    if (nPixelsAt < nHeaderEnd || nPixelsAt + nPixelBytes > nBytes)
         return PictureRefusal::Truncated;
     return PictureRefusal::None;
 }

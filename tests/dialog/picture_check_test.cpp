@@ -106,6 +106,13 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
         {"bmp_rows_cut", Bmp(3, 2, 24, 2 * 12 - 1), PictureRefusal::Truncated},
         {"bmp_past_bound", Bmp(30000, 1, 24, 0), PictureRefusal::TooLarge},
         {"bmp_bit_count_7", Bmp(3, 2, 7, 24), PictureRefusal::Malformed},
+        // A header size that wraps round to a small one in 32 bits.
+        {"bmp_header_size_near_4_gib", [] {
+             std::string bytes = Bmp(3, 2, 24, 2 * 12).substr(0, 20);
+             bytes[14] = '\xF5';
+             bytes[15] = bytes[16] = bytes[17] = '\xFF';
+             return bytes;
+         }(), PictureRefusal::Truncated},
         {"jpeg", "\xFF\xD8\xFF\xE0" + std::string(64, '\0'), PictureRefusal::UnknownFormat},
         {"icon", std::string("\0\0\1\0\1\0", 6) + std::string(64, '\0'), PictureRefusal::UnknownFormat},
         {"placeable_metafile", "\xD7\xCD\xC6\x9A" + std::string(64, '\0'), PictureRefusal::UnknownFormat},
