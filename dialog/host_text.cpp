@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
+#include "dialog/readable_memory.h"
 
-constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+namespace {
 
 // The end of the readable memory that begins at nAt, looking no further
 // than the region that holds nAt; nAt itself when it is not readable.
@@ -17,8 +16,7 @@ std::uintptr_t ReadableRegionEnd(std::uintptr_t nAt)
     MEMORY_BASIC_INFORMATION region{};
     if (::VirtualQuery(reinterpret_cast<const void*>(nAt), &region, sizeof(region)) != sizeof(region))
         return nAt;
-    if (region.State != MEM_COMMIT || (region.Protect & kReadable) == 0 ||
-        (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0)
+    if (!IsReadableRegion(region))
         return nAt;
     return reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
 }

@@ -3,12 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace {
-
-constexpr DWORD kReadable = PAGE_READONLY | PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READ |
-                            PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
-
-}  // namespace
+#include "dialog/readable_memory.h"
 
 bool IsReadableRangeOf(const void* pAllocationBase, const void* pData, size_t nBytes)
 {
@@ -20,8 +15,7 @@ bool IsReadableRangeOf(const void* pAllocationBase, const void* pData, size_t nB
         MEMORY_BASIC_INFORMATION region{};
         if (::VirtualQuery(reinterpret_cast<const void*>(nAt), &region, sizeof(region)) != sizeof(region))
             return false;
-        if (region.State != MEM_COMMIT || region.AllocationBase != pAllocationBase ||
-            (region.Protect & kReadable) == 0 || (region.Protect & (PAGE_GUARD | PAGE_NOACCESS)) != 0)
+        if (!IsReadableRegion(region) || region.AllocationBase != pAllocationBase)
             return false;
         nAt = reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
     } while (nAt < nEnd);

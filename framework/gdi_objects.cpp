@@ -60,7 +60,6 @@ BOOL CBitmap::CreateDIBSection(CDC* pDC, const BITMAPINFO* pbmi, UINT iUsage, vo
     return bCreated;
 }
 
-
 BOOL CRgn::CreateRectRgn(int x1, int y1, int x2, int y2)
 {
     if (m_hObject != nullptr)

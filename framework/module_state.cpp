@@ -39,12 +39,10 @@ AFX_MODULE_STATE* AfxGetModuleState()
     return t_pCurrentState != nullptr ? t_pCurrentState : ProcessModuleState();
 }
 
-
 HINSTANCE AfxGetResourceHandle()
 {
     return AfxGetModuleState()->m_hCurrentResourceHandle;
 }
-
 
 AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) noexcept : m_pPrevState(t_pCurrentState)
 {

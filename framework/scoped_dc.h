@@ -19,7 +19,12 @@
 class CDeletingMemoryDC : public CDC {
 public:
     CDeletingMemoryDC() = default;
-    ~CDeletingMemoryDC() { Release(); }
+    ~CDeletingMemoryDC()
+    {
+        if (m_nSavedDC != 0)
+            RestoreDC(m_nSavedDC);
+        DeleteDC();
+    }
 
     // A memory DC compatible with pDC (the screen when null), its state saved.
     BOOL Create(CDC* pDC)
@@ -28,14 +33,6 @@ public:
             return FALSE;
         m_nSavedDC = SaveDC();
         return TRUE;
-    }
-    // Restores and deletes now, for a DC whose objects are released early.
-    void Release()
-    {
-        if (m_nSavedDC != 0)
-            RestoreDC(m_nSavedDC);
-        m_nSavedDC = 0;
-        DeleteDC();
     }
 
 private:

@@ -43,7 +43,6 @@ void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, 
         copyHolder.Draw(&dcEmbossSource, 0, 0, cx, cy, DRAW_TRANSPARENT);
 
     image.DrawEmbossed(&dcWork, 0, 0, cx, cy, &dcEmbossSource);
-    dcEmbossSource.Release();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialog/picture_loading.h"
+#include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/free_slots.h"
 #include "tests/support/host_harness.h"
