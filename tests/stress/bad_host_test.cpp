@@ -13,6 +13,7 @@
 #include "tests/stress/process_readings.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
+#include "tests/support/window_procedure.h"
 
 namespace {
 
@@ -28,43 +29,33 @@ constexpr UINT WM_DESTROY_DIALOG = WM_APP + 7;  // wParam: the dialog, destroyed
 // from its handling of message 1257 or of WM_DESTROY_DIALOG.
 class DestroyingHost {
 public:
-    explicit DestroyingHost(HWND hHost) : m_hHost(hHost)
+    explicit DestroyingHost(HWND hHost)
+        : m_procedure(hHost, [this](HWND, UINT nMessage, WPARAM wParam, LPARAM, LRESULT* pResult) {
+              return Handle(nMessage, wParam, pResult);
+          })
     {
-        s_pThis = this;
-        m_pNext = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DestroyingHost::WindowProc)));
     }
-    ~DestroyingHost()
-    {
-        SetWindowLongPtrW(m_hHost, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pNext));
-        s_pThis = nullptr;
-    }
-    DestroyingHost(const DestroyingHost&) = delete;
-    DestroyingHost& operator=(const DestroyingHost&) = delete;
 
     void DestroyOnNotification(bool bDestroy) { m_bDestroyOnNotification = bDestroy; }
     int Notifications() const { return m_nNotifications; }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    bool Handle(UINT nMessage, WPARAM wParam, LRESULT* pResult)
     {
-        DestroyingHost* pThis = s_pThis;
         if (nMessage == WM_COMPOSE_QUERY)
-            ++pThis->m_nNotifications;
-        if ((nMessage == WM_COMPOSE_QUERY && pThis->m_bDestroyOnNotification) || nMessage == WM_DESTROY_DIALOG) {
+            ++m_nNotifications;
+        if ((nMessage == WM_COMPOSE_QUERY && m_bDestroyOnNotification) || nMessage == WM_DESTROY_DIALOG) {
             DestroyWindow(reinterpret_cast<HWND>(wParam));
-            return 0;
+            *pResult = 0;
+            return true;
         }
-        return CallWindowProcW(pThis->m_pNext, hWnd, nMessage, wParam, lParam);
+        return false;
     }
 
-    static DestroyingHost* s_pThis;
-    HWND m_hHost;
-    WNDPROC m_pNext = nullptr;
     bool m_bDestroyOnNotification = false;
     int m_nNotifications = 0;
+    test_support::ScopedWindowProcedure m_procedure;  // last: it calls Handle until it goes
 };
-DestroyingHost* DestroyingHost::s_pThis = nullptr;
 
 enum class Ending { Escape, CloseBox, QuitMessage, DestroyedInNotification, DestroyedByHostMessage };
 

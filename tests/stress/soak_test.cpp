@@ -19,6 +19,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/process_memory.h"
+#include "tests/support/window_procedure.h"
 
 namespace {
 
@@ -156,19 +157,16 @@ TEST_F(Soak, OpeningAndClosingInFolderModeLeavesNothingBehind)
 // notification it sees, which would grow the heap with the count.
 class CountingHost {
 public:
-    explicit CountingHost(HWND hWnd) : m_hWnd(hWnd)
+    explicit CountingHost(HWND hWnd)
+        : m_procedure(hWnd, [this](HWND, UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+              if (nMessage != WM_COMPOSE_QUERY)
+                  return false;
+              Count(reinterpret_cast<HWND>(wParam), reinterpret_cast<const wchar_t*>(lParam));
+              *pResult = 0;
+              return true;
+          })
     {
-        s_pHost = this;
-        m_pOriginal = reinterpret_cast<WNDPROC>(
-            SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingHost::WindowProc)));
     }
-    ~CountingHost()
-    {
-        SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOriginal));
-        s_pHost = nullptr;
-    }
-    CountingHost(const CountingHost&) = delete;
-    CountingHost& operator=(const CountingHost&) = delete;
 
     // What the next notification should carry, and how to answer it:
     // nullptr no answer, else the text (an empty text: lParam 0).
@@ -182,33 +180,25 @@ public:
     int BadAnswers() const { return m_nBadAnswers.load(); }
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    void Count(HWND hDialog, const wchar_t* pszText)
     {
-        CountingHost* pHost = s_pHost;
-        if (nMessage != WM_COMPOSE_QUERY || pHost == nullptr)
-            return CallWindowProcW(pHost != nullptr ? pHost->m_pOriginal : DefWindowProcW, hWnd, nMessage, wParam,
-                                   lParam);
-        const auto* pszText = reinterpret_cast<const wchar_t*>(lParam);
-        const wchar_t expected = pHost->m_expected.load();
+        const wchar_t expected = m_expected.load();
         if (pszText == nullptr || pszText[0] != expected || (expected != 0 && pszText[1] != 0))
-            ++pHost->m_nWrong;
-        if (const wchar_t* pszAnswer = pHost->m_pszAnswer.load()) {
+            ++m_nWrong;
+        if (const wchar_t* pszAnswer = m_pszAnswer.load()) {
             const LPARAM lAnswer = *pszAnswer != 0 ? reinterpret_cast<LPARAM>(pszAnswer) : 0;
-            if (SendMessageW(reinterpret_cast<HWND>(wParam), WM_COMPOSE_QUERY, 0, lAnswer) != 1)
-                ++pHost->m_nBadAnswers;
+            if (SendMessageW(hDialog, WM_COMPOSE_QUERY, 0, lAnswer) != 1)
+                ++m_nBadAnswers;
         }
-        ++pHost->m_nReceived;
-        return 0;
+        ++m_nReceived;
     }
 
-    static inline CountingHost* s_pHost = nullptr;
-    HWND m_hWnd;
-    WNDPROC m_pOriginal = nullptr;
     std::atomic<wchar_t> m_expected{0};
     std::atomic<const wchar_t*> m_pszAnswer{nullptr};
     std::atomic<int> m_nReceived{0};
     std::atomic<int> m_nWrong{0};
     std::atomic<int> m_nBadAnswers{0};
+    test_support::ScopedWindowProcedure m_procedure;  // last: it counts until it goes
 };
 
 struct QueryRun {
