@@ -15,12 +15,11 @@ build="$(realpath -m "${1:-$root/build-release}")"
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/clang-mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 make_release_files() {
+    # The prefix's wineserver and desktop, stopped on every way out while
+    # the display is still up.
+    trap '"$root/tests/wine/stop-prefix.sh" "$build/wineprefix"' EXIT
     "$root/tests/wine/prepare-prefix.sh" "$build/wineprefix"
-    local status=0
-    cmake --build "$build" -j "$(nproc)" --target release_files || status=$?
-    # The prefix's wineserver and desktop, stopped while the display is up.
-    WINEPREFIX="$build/wineprefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
-    return $status
+    cmake --build "$build" -j "$(nproc)" --target release_files
 }
 export -f make_release_files
 export root build

@@ -78,6 +78,8 @@ done
 export WINEPREFIX="$build/wineprefix" LC_ALL=C.UTF-8
 winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
 run_on_display() {
+    # The prefix is stopped on every way out, while the display is still up.
+    trap '"$root/tests/wine/stop-prefix.sh" "$WINEPREFIX"' EXIT
     "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
     local run="$root/tests/wine/run.sh" status=0
 
@@ -89,6 +91,7 @@ run_on_display() {
     until grep -q " ms  shown 1 " "$log" 2>/dev/null; do
         if ! kill -0 $host 2>/dev/null || [ $waited -ge 600 ]; then
             echo "check_archive: the demo host showed no picture within 60 s" >&2
+            kill $host 2>/dev/null || true  # a host that hangs is not waited for
             status=1
             break
         fi
@@ -122,7 +125,6 @@ print(list(Image.open(sys.argv[1]).convert("RGB").getdata()).count((24, 28, 72))
         }
     done
 
-    WINEPREFIX="$WINEPREFIX" /usr/lib/wine/wineserver -k 2>/dev/null || true
     return $status
 }
 export -f run_on_display winpath
