@@ -3,7 +3,8 @@
 #
 # Three of its files are made rather than copied: the host developer's
 # README (from the project README's host section), and, by running the
-# built Windows programs under Wine, the sample picture library and the
+# built Windows programs under Wine, the sample picture library (from the
+# stroke-order animations, tools/demo_host/CMakeLists.txt) and the
 # builder's list of commands. Running them needs the build's Wine prefix and
 # a display, so they are the target release_files, outside "all", which
 # scripts/package.sh builds before packing.
@@ -22,13 +23,13 @@ function(lumbek_windows_path out path)
   set(${out} "Z:${path}" PARENT_SCOPE)
 endfunction()
 lumbek_windows_path(sample_library ${release}/mirta.dll)
-lumbek_windows_path(sample_pictures ${LUMBEK_SAMPLE_PICTURES}/pictures)
+lumbek_windows_path(sample_pictures ${LUMBEK_SAMPLE_PICTURES}/library)
 
 add_custom_command(
   OUTPUT ${release}/mirta.dll
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
   COMMAND ${run_windows} $<TARGET_FILE:lumbek-pictures> build ${sample_library} ${sample_pictures}
-  DEPENDS lumbek-pictures ${LUMBEK_SAMPLE_PICTURES}/pictures.stamp
+  DEPENDS lumbek-pictures ${LUMBEK_SAMPLE_PICTURES}/library.stamp
   COMMENT "Building the sample picture library with the builder, under Wine"
   VERBATIM)
 add_custom_command(
@@ -51,7 +52,7 @@ add_custom_command(
 add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/README.md)
 # Everything the archive takes from the build, so that this one target
 # readies the archive; packing does not build "all" (the test programs).
-add_dependencies(release_files lumbek lumbek-pictures lumbek-demo demo_char_data sample_pictures)
+add_dependencies(release_files lumbek lumbek-pictures lumbek-demo demo_char_data sample_pictures sample_library)
 set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 
 # Where the data the archive carries comes from: the Debian packages, with
@@ -66,6 +67,7 @@ function(lumbek_package_version out package)
 endfunction()
 lumbek_package_version(UNICODE_DATA_VERSION unicode-data)
 lumbek_package_version(FONT_VERSION fonts-wqy-zenhei)
+set(STROKE_DATA_VERSION ${LUMBEK_STROKE_DATA_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCES.md @ONLY)
 
 # The layout (the archive's README lists it).
@@ -89,6 +91,7 @@ install(FILES ${release}/SOURCES.md DESTINATION licenses)
 install(FILES /usr/share/doc/unicode-data/copyright DESTINATION licenses/unicode-data)
 install(FILES /usr/share/doc/fonts-wqy-zenhei/copyright /usr/share/common-licenses/GPL-2
         DESTINATION licenses/fonts-wqy-zenhei)
+install(FILES ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT DESTINATION licenses/hanzi-writer-data)
 # Last: the checksums of everything installed before.
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The demo: builds everything, makes the sample picture library (the 3,755
-# characters of GB 2312's first level) and starts the demo host under Wine
-# with the lookup dialog open for CHARACTER.
+# characters of GB 2312's first level, drawn stroke by stroke) and starts
+# the demo host under Wine with the lookup dialog open for CHARACTER.
 #
 #   scripts/demo.sh [CHARACTER [SECOND]]      (defaults: 永 and 字)
 #
@@ -67,9 +67,9 @@ wait_for_host() {
 run_demo() {
     "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
     local run="$root/tests/wine/run.sh"
-    if [ ! "$demo/plugin/mirta.dll" -nt "$build/sample_library/pictures.stamp" ]; then
+    if [ ! "$demo/plugin/mirta.dll" -nt "$build/sample_library/library.stamp" ]; then
         "$run" "$build/bin/lumbek-pictures.exe" build "$(winpath "$demo/plugin/mirta.dll")" \
-            "$(winpath "$build/sample_library/pictures")" 2>"$demo/wine.log"
+            "$(winpath "$build/sample_library/library")" 2>"$demo/wine.log"
     fi
     local log="$demo/host.log"
     rm -f "$log" "$demo"/screenshot-*.png

@@ -39,6 +39,9 @@ for entry in "${programs[@]}"; do
         broken+=("$package")
     fi
 done
+# npm fetches the sample library's stroke data. Debian's npm brings
+# Node.js; an npm that came with another Node.js is used as it is.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && [ ${#broken[@]} -eq 0 ] && exit 0
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"

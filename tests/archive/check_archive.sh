@@ -42,7 +42,8 @@ plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
 demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
 demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
-licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2"
+licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2
+licenses/hanzi-writer-data/ARPHICPL.TXT"
 listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
@@ -100,10 +101,13 @@ run_on_display() {
     done
     if [ $status -eq 0 ]; then
         /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$work/shown.png"
-        # The sample pictures' glyph colour (tools/sample_library/render_pictures.py).
+        # The sample pictures' ink: the glyph colour, and the pale colour of
+        # the strokes an animation has not drawn yet
+        # (tools/sample_library/render_pictures.py, render_strokes.py).
         local glyph
         glyph="$(/usr/bin/python3 -c 'import sys; from PIL import Image
-print(list(Image.open(sys.argv[1]).convert("RGB").getdata()).count((24, 28, 72)))' "$work/shown.png")"
+pixels = list(Image.open(sys.argv[1]).convert("RGB").getdata())
+print(pixels.count((24, 28, 72)) + pixels.count((222, 205, 160)))' "$work/shown.png")"
         echo "check_archive: the demo's dialog shows 永 with $glyph glyph pixels"
         [ "$glyph" -ge 200 ] || { echo "check_archive: the picture of 永 is not on the screen" >&2; status=1; }
     fi
