@@ -6,7 +6,7 @@
 #include <random>
 
 #include "bench/gb2312.h"
-#include "dialog/char_index.h"
+#include "pictures/char_index.h"
 
 namespace bench {
 
@@ -35,7 +35,7 @@ void IndexSearchBench(const Options& options)
     search.contenders.push_back({"FindInCharIndex", [&] {
                                      long long sum = 0;
                                      for (wchar_t ch : sought)
-                                         sum += FindInCharIndex(pIndex, nLength, ch);
+                                         sum += pictures::FindInCharIndex(pIndex, nLength, static_cast<WORD>(ch));
                                      Consume(sum);
                                  }});
     search.contenders.push_back({"std::lower_bound", [&] {
@@ -57,7 +57,8 @@ void IndexSearchBench(const Options& options)
     lookup.contenders[0] = {"CharIndexLength + FindInCharIndex", [&] {
                                 long long sum = 0;
                                 for (wchar_t ch : sought)
-                                    sum += FindInCharIndex(pIndex, CharIndexLength(pIndex, nUnits), ch);
+                                    sum += pictures::FindInCharIndex(pIndex, pictures::CharIndexLength(pIndex, nUnits),
+                                                                   static_cast<WORD>(ch));
                                 Consume(sum);
                             }};
     lookup.nCallsPerRepetition = 2;

@@ -4,10 +4,10 @@
 #include <cwchar>
 #include <io.h>
 
-#include "dialog/char_index.h"
 #include "dialog/lookup_dialog.h"
 #include "dialog/picture_check.h"
 #include "dialog/picture_library.h"
+#include "pictures/char_index.h"
 
 const wchar_t* const kPictureLibraryNames[2] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
 
@@ -170,9 +170,9 @@ bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes)
     HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
     if (!m_bFolderMode) {
-        const wchar_t ch = m_strChar.IsEmpty() ? L'\0' : m_strChar.GetAt(0);
-        const size_t nLength = CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
-        const int nPosition = FindInCharIndex(m_pCharIndex, nLength, ch);
+        const WORD unit = m_strChar.IsEmpty() ? 0 : static_cast<WORD>(m_strChar.GetAt(0));
+        const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
+        const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {
             // A corrupt library picture is not replaced by a folder picture.
             if (CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &hBlock, &nBytes) ==

@@ -7,7 +7,7 @@ packages=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     clang lld llvm clang-tidy
-    googletest
+    googletest g++
     wine64
     xvfb xauth x11-apps
     fonts-wqy-zenhei

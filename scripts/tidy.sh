@@ -5,7 +5,7 @@
 #   scripts/tidy.sh BUILD_FOLDER [FILE...]
 #
 # FILE defaults to every C and C++ source under framework/, app/, dialog/,
-# image/ and tools/ (headers are checked through the sources that include
+# image/, pictures/ and tools/ (headers are checked through the sources that include
 # them). BUILD_FOLDER must be configured with cmake/clang-mingw-w64-x86_64.cmake
 # and CMAKE_EXPORT_COMPILE_COMMANDS=ON, as .ci/run does.
 set -euo pipefail
@@ -19,7 +19,7 @@ fi
 if [ $# -gt 0 ]; then
     files=("$@")
 else
-    mapfile -t files < <(cd "$root" && git ls-files -- framework app dialog image tools | grep -E '\.(c|cpp)$')
+    mapfile -t files < <(cd "$root" && git ls-files -- framework app dialog image pictures tools | grep -E '\.(c|cpp)$')
 fi
 
 # One report a file, printed whole once clang-tidy is done with it.

@@ -1,7 +1,7 @@
 #include "tools/picture_library/library_check.h"
 
-#include "dialog/char_index.h"
 #include "dialog/picture_check.h"
+#include "pictures/char_index.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/picture_decoding.h"
 
@@ -24,12 +24,12 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
     std::vector<PictureBytes> toDecode;
     std::vector<size_t> decodedPosition;
     for (size_t p = 0; p < index.size(); ++p) {
-        const wchar_t ch = static_cast<wchar_t>(index[p]);
+        const WORD unit = index[p];
         if (p > kLastPositionWithId) {
             reasons[p] = L"past the last resource id: the picture folder's picture is shown";
             continue;
         }
-        if (FindInCharIndex(index.data(), index.size(), ch) != static_cast<int>(p)) {
+        if (pictures::FindInCharIndex(index.data(), index.size(), unit) != static_cast<int>(p)) {
             reasons[p] = L"the index search does not find it here (index out of order, or the character twice)";
             continue;
         }

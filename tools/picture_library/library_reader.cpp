@@ -1,6 +1,6 @@
 #include "tools/picture_library/library_reader.h"
 
-#include "dialog/char_index.h"
+#include "pictures/char_index.h"
 
 namespace picture_library {
 
@@ -21,7 +21,7 @@ Outcome MappedLibrary::Open(const std::wstring& path)
     switch (LockLibraryResource(m_hLibrary, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pData, &nBytes)) {
     case ResourceLookup::Found: {
         const WORD* pUnits = static_cast<const WORD*>(pData);
-        m_index.assign(pUnits, pUnits + CharIndexLength(pUnits, nBytes / sizeof(WORD)));
+        m_index.assign(pUnits, pUnits + pictures::CharIndexLength(pUnits, nBytes / sizeof(WORD)));
         return Outcome::Success();
     }
     case ResourceLookup::Outside:

@@ -1,6 +1,8 @@
-#include "dialog/char_index.h"
+#include "pictures/char_index.h"
 
-size_t CharIndexLength(const WORD* pIndex, size_t nUnits)
+namespace pictures {
+
+size_t CharIndexLength(const CodeUnit* pIndex, size_t nUnits)
 {
     if (pIndex == nullptr)
         return 0;
@@ -10,23 +12,24 @@ size_t CharIndexLength(const WORD* pIndex, size_t nUnits)
     return n;
 }
 
-int FindInCharIndex(const WORD* pIndex, size_t nLength, wchar_t ch)
+int FindInCharIndex(const CodeUnit* pIndex, size_t nLength, CodeUnit unit)
 {
-    const WORD c = static_cast<WORD>(ch);
-    if (pIndex == nullptr || nLength == 0 || c == 0)
+    if (pIndex == nullptr || nLength == 0 || unit == 0)
         return -1;
     // Positions beyond INT_MAX cannot be reached by a resource id anyway.
     long long lo = 0;
     long long hi = static_cast<long long>(nLength) - 1;
     while (lo <= hi) {
         const long long mid = (lo + hi) / 2;
-        const WORD u = pIndex[mid];
-        if (u == c)
+        const CodeUnit u = pIndex[mid];
+        if (u == unit)
             return static_cast<int>(mid);
-        if (u < c)
+        if (u < unit)
             lo = mid + 1;
         else
             hi = mid - 1;
     }
     return -1;
 }
+
+}  // namespace pictures

@@ -2,7 +2,7 @@
 // membership by a linear scan, and the probe sequence of a bisection of the
 // closed range [lo, hi] with mid rounded down, replayed step by step.
 
-#include "dialog/char_index.h"
+#include "pictures/char_index.h"
 
 #include <gtest/gtest.h>
 
@@ -12,42 +12,17 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/pictures/guarded_bytes.h"
+
 namespace {
+
+using pictures::CodeUnit;
 
 constexpr std::uint32_t kSeed = 20240607;
 
-// Units placed so that the last one ends where a no-access page begins: any
-// read past the copy faults at once.
-class GuardedUnits {
-public:
-    explicit GuardedUnits(const std::vector<WORD>& units)
-    {
-        SYSTEM_INFO info{};
-        GetSystemInfo(&info);
-        const size_t page = info.dwPageSize;
-        const size_t bytes = units.size() * sizeof(WORD);
-        const size_t dataPages = (bytes + page - 1) / page + 1;
-        m_pBase = static_cast<unsigned char*>(
-            VirtualAlloc(nullptr, (dataPages + 1) * page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
-        DWORD old = 0;
-        VirtualProtect(m_pBase + dataPages * page, page, PAGE_NOACCESS, &old);
-        m_pUnits = reinterpret_cast<WORD*>(m_pBase + dataPages * page - bytes);
-        std::copy(units.begin(), units.end(), m_pUnits);
-    }
-    ~GuardedUnits() { VirtualFree(m_pBase, 0, MEM_RELEASE); }
-    GuardedUnits(const GuardedUnits&) = delete;
-    GuardedUnits& operator=(const GuardedUnits&) = delete;
-
-    const WORD* Units() const { return m_pUnits; }
-
-private:
-    unsigned char* m_pBase = nullptr;
-    WORD* m_pUnits = nullptr;
-};
-
-size_t ReferenceLength(const std::vector<WORD>& units)
+size_t ReferenceLength(const std::vector<CodeUnit>& units)
 {
-    return static_cast<size_t>(std::find(units.begin(), units.end(), WORD{0}) - units.begin());
+    return static_cast<size_t>(std::find(units.begin(), units.end(), CodeUnit{0}) - units.begin());
 }
 
 struct Probes {
@@ -57,7 +32,7 @@ struct Probes {
 
 // The probe sequence as a list: each step halves the closed range and looks at
 // its middle, the lower of two middles for an even range.
-Probes ReferenceProbes(const std::vector<WORD>& units, size_t n, WORD c)
+Probes ReferenceProbes(const std::vector<CodeUnit>& units, size_t n, CodeUnit c)
 {
     Probes probes;
     if (n == 0 || c == 0)
@@ -91,7 +66,7 @@ size_t ProbeLimit(size_t n)
     return limit;  // floor(log2 n) + 1
 }
 
-std::string Describe(const char* shape, int round, const std::vector<WORD>& units, WORD c)
+std::string Describe(const char* shape, int round, const std::vector<CodeUnit>& units, CodeUnit c)
 {
     std::ostringstream text;
     text << shape << " round " << round << " (seed " << kSeed << "), sought U+" << std::hex << c << ", "
@@ -104,14 +79,15 @@ std::string Describe(const char* shape, int round, const std::vector<WORD>& unit
 }
 
 // One index: its length and, for every sought unit, the position found.
-void CheckIndex(const char* shape, int round, const std::vector<WORD>& units, const std::vector<WORD>& sought,
+void CheckIndex(const char* shape, int round, const std::vector<CodeUnit>& units, const std::vector<CodeUnit>& sought,
                 bool sorted)
 {
-    GuardedUnits copy(units);
-    const size_t n = CharIndexLength(copy.Units(), units.size());
+    // Any read past the copy faults at once.
+    const pictures_test::GuardedUnits<CodeUnit> copy(units);
+    const size_t n = pictures::CharIndexLength(copy.Units(), units.size());
     ASSERT_EQ(n, ReferenceLength(units)) << Describe(shape, round, units, 0);
-    for (WORD c : sought) {
-        const int found = FindInCharIndex(copy.Units(), n, static_cast<wchar_t>(c));
+    for (CodeUnit c : sought) {
+        const int found = pictures::FindInCharIndex(copy.Units(), n, c);
         const Probes expected = ReferenceProbes(units, n, c);
         ASSERT_EQ(found, expected.found) << Describe(shape, round, units, c);
         ASSERT_LE(expected.visited.size(), ProbeLimit(n)) << Describe(shape, round, units, c);
@@ -128,19 +104,19 @@ void CheckIndex(const char* shape, int round, const std::vector<WORD>& units, co
 
 // Units drawn from a few bands, so that duplicates happen and both halves of
 // the unsigned order (below and from 0x8000) are present.
-WORD RandomUnit(std::mt19937& rng, int alphabet)
+CodeUnit RandomUnit(std::mt19937& rng, int alphabet)
 {
-    static const WORD kBands[] = {0x0001, 0x0041, 0x4E00, 0x7FFF, 0x8000, 0x8FD9, 0xD800, 0xFF01, 0xFFFF};
+    static const CodeUnit kBands[] = {0x0001, 0x0041, 0x4E00, 0x7FFF, 0x8000, 0x8FD9, 0xD800, 0xFF01, 0xFFFF};
     std::uniform_int_distribution<int> band(0, static_cast<int>(std::size(kBands)) - 1);
     std::uniform_int_distribution<int> offset(0, alphabet);
     const unsigned value = kBands[band(rng)] + static_cast<unsigned>(offset(rng));
-    return static_cast<WORD>(value == 0 || value > 0xFFFF ? 0xFFFF : value);
+    return static_cast<CodeUnit>(value == 0 || value > 0xFFFF ? 0xFFFF : value);
 }
 
-std::vector<WORD> Sought(std::mt19937& rng, const std::vector<WORD>& units, int alphabet)
+std::vector<CodeUnit> Sought(std::mt19937& rng, const std::vector<CodeUnit>& units, int alphabet)
 {
-    std::vector<WORD> sought = {0, 1, 0x7FFF, 0x8000, 0xFFFF};
-    for (WORD u : units)
+    std::vector<CodeUnit> sought = {0, 1, 0x7FFF, 0x8000, 0xFFFF};
+    for (CodeUnit u : units)
         sought.push_back(u);
     for (int i = 0; i < 32; ++i)
         sought.push_back(RandomUnit(rng, alphabet));
@@ -149,10 +125,10 @@ std::vector<WORD> Sought(std::mt19937& rng, const std::vector<WORD>& units, int 
 
 enum class Shape { SortedWithDuplicates, SortedDistinct, Unsorted };
 
-std::vector<WORD> RandomIndex(std::mt19937& rng, Shape shape, size_t length, int alphabet)
+std::vector<CodeUnit> RandomIndex(std::mt19937& rng, Shape shape, size_t length, int alphabet)
 {
-    std::vector<WORD> units(length);
-    for (WORD& u : units)
+    std::vector<CodeUnit> units(length);
+    for (CodeUnit& u : units)
         u = RandomUnit(rng, alphabet);
     if (shape == Shape::SortedDistinct) {
         std::sort(units.begin(), units.end());
@@ -166,7 +142,7 @@ std::vector<WORD> RandomIndex(std::mt19937& rng, Shape shape, size_t length, int
 // Terminator: none, at the end, or somewhere inside (the rest is ignored).
 enum class Ending { None, AtEnd, Inside };
 
-void AddEnding(std::mt19937& rng, Ending ending, std::vector<WORD>* pUnits)
+void AddEnding(std::mt19937& rng, Ending ending, std::vector<CodeUnit>* pUnits)
 {
     if (ending == Ending::AtEnd) {
         pUnits->push_back(0);
@@ -195,7 +171,7 @@ TEST(RandomIndexSearch, MatchesTheReferenceProbeSequence)
         for (const auto& shape : kShapes) {
             for (Ending ending : kEndings) {
                 const int nAlphabet = alphabet(rng);
-                std::vector<WORD> units = RandomIndex(rng, shape.shape, length(rng), nAlphabet);
+                std::vector<CodeUnit> units = RandomIndex(rng, shape.shape, length(rng), nAlphabet);
                 AddEnding(rng, ending, &units);
                 // A zero inside a sorted index leaves a sorted prefix.
                 CheckIndex(shape.name, ++round, units, Sought(rng, units, nAlphabet), shape.sorted);
@@ -212,10 +188,10 @@ TEST(RandomIndexSearch, LargeIndexesAtTheResourceIdLimit)
     // one that is longer than the ids allow: the search itself handles both.
     std::mt19937 rng(kSeed + 1);
     for (size_t length : {size_t{0xFFFF - 100 + 1}, size_t{0xFFFF}}) {
-        std::vector<WORD> units;
+        std::vector<CodeUnit> units;
         for (unsigned u = 1; units.size() < length; ++u)
-            units.push_back(static_cast<WORD>(u));
-        std::vector<WORD> sought = {0xFFFF, 0xFFFE, 1, 2, static_cast<WORD>(length), 0x8000, 0x7FFF};
+            units.push_back(static_cast<CodeUnit>(u));
+        std::vector<CodeUnit> sought = {0xFFFF, 0xFFFE, 1, 2, static_cast<CodeUnit>(length), 0x8000, 0x7FFF};
         for (int i = 0; i < 200; ++i)
             sought.push_back(RandomUnit(rng, 1000));
         CheckIndex("consecutive", static_cast<int>(length), units, sought, true);
