@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "dialog/whole_character.h"
+
 namespace {
 
 constexpr UINT kDescriptionCodePage = 936;
@@ -33,8 +35,7 @@ CString ConvertFromCodePage936(const char* pszText)
 
 CString PrepareCharText(const wchar_t* pszChar)
 {
-    CString strChar(pszChar);
-    strChar = strChar.Left(1);
+    CString strChar = FirstCharacter(CString(pszChar));
     strChar.Trim();
     return strChar;
 }

@@ -3,8 +3,9 @@
 
 #include "framework/wide_string.h"
 
-// The first code unit of the host's character text, or empty when that unit
-// is white space or the text is empty or null.
+// The first character of the host's text (one code unit, or the surrogate
+// pair it starts with), or empty when it is white space or the text is empty
+// or null.
 CString PrepareCharText(const wchar_t* pszChar);
 
 // The description converted from code page 936, with every line (the first

@@ -7,6 +7,7 @@
 #include "dialog/lookup_dialog.h"
 #include "dialog/picture_check.h"
 #include "dialog/picture_library.h"
+#include "dialog/whole_character.h"
 #include "pictures/char_index.h"
 
 const wchar_t* const kPictureLibraryNames[2] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
@@ -154,12 +155,14 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
 
 CString PictureFileStem(const CString& strChar)
 {
+    if (IsSurrogatePair(strChar))
+        return strChar;
     if (strChar.GetLength() != 1)
         return CString();
     const wchar_t ch = strChar.GetAt(0);
     const bool bControl = ch < 0x20 || ch == 0x7F;
     const bool bReserved = std::wcschr(L"\\/:*?\"<>|", ch) != nullptr;
-    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    const bool bSurrogate = IsHighSurrogate(ch) || IsLowSurrogate(ch);
     if (bControl || bReserved || bSurrogate)
         return CString();
     return strChar;

@@ -69,5 +69,6 @@ LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* p
 HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes);
 
 // The name stem of a character's picture in the picture folder: the
-// character itself where a file name may hold it, else empty.
+// character itself (a surrogate pair whole) where a file name may hold it,
+// else empty.
 CString PictureFileStem(const CString& strChar);

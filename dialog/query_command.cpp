@@ -1,12 +1,13 @@
 #include "dialog/lookup_dialog.h"
 
 #include "dialog/host_text.h"
+#include "dialog/whole_character.h"
 
 void CCompose::OnQuery()
 {
     CString strText;
     m_edChar.GetWindowText(strText);
-    m_strChar = strText.Right(1);
+    m_strChar = LastCharacter(strText);
 
     m_edChar.SetFocus();
     m_edChar.SendMessage(EM_SETSEL, static_cast<WPARAM>(-1), -1);

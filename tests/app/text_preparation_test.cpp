@@ -16,7 +16,7 @@ struct CharCase {
 
 class CharText : public ::testing::TestWithParam<CharCase> {};
 
-TEST_P(CharText, KeepsFirstCodeUnitUnlessWhiteSpace)
+TEST_P(CharText, KeepsFirstCharacterUnlessWhiteSpace)
 {
     const CharCase& c = GetParam();
     EXPECT_EQ(std::wstring(PrepareCharText(c.input)), std::wstring(c.expected));
@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{"next_line_is_kept", L"\u0085", L"\u0085"},
                       // Above U+00FF the system's character-type data decides.
                       CharCase{"em_space", L"\u2003x", L""}, CharCase{"line_separator", L"\u2028", L""},
-                      CharCase{"non_bmp_gives_high_surrogate", L"\U00020000", L"\xD840"},
+                      CharCase{"non_bmp_gives_the_pair", L"\U00020000\u6C38", L"\U00020000"},
+                      CharCase{"last_plane", L"\U0010FFFF", L"\U0010FFFF"},
+                      CharCase{"lone_high_surrogate", L"\xD840\u6C38", L"\xD840"},
+                      CharCase{"lone_low_surrogate", L"\xDC00\xD840", L"\xDC00"},
+                      CharCase{"reversed_pair_is_two_halves", L"\xDC00\xD800", L"\xDC00"},
                       CharCase{"empty", L"", L""}, CharCase{"null", nullptr, L""},
                       CharCase{"latin", L"Ab", L"A"}, CharCase{"zero_width_space_kept", L"\u200B", L"\u200B"}),
     [](const ::testing::TestParamInfo<CharCase>& info) { return std::string(info.param.name); });

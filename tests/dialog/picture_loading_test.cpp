@@ -149,6 +149,27 @@ TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
             });
 }
 
+// A library's index holds code units, so a character beyond U+FFFF is
+// found by its high surrogate: one picture serves all 1,024 characters that
+// share it. A character whose high surrogate is not indexed has its own file.
+TEST_F(PictureLoading, CharacterBeyondTheBmpByItsHighSurrogateElseItsOwnFile)
+{
+    BaseFolder base;
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"),
+                                                  {{L'A', L"red_3x5"}, {L'\xD840', L"cyan_4x8"}}));
+    ASSERT_TRUE(base.AddFolderPicture(L"\U00020400.gif", L"blue_9x9"));
+    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    // columns: name, character, result, picture held
+    RunRows(base, m_host.Hwnd(),
+            {
+                {"pair_found_by_its_high_surrogate", L"\U00020000", true, L"cyan_4x8"},
+                {"last_pair_of_that_surrogate", L"\U000203FF", true, L"cyan_4x8"},
+                {"next_surrogate_gives_own_file", L"\U00020400", true, L"blue_9x9"},
+                {"pair_without_file_gives_blank", L"\U00020401", true, L"black_2x7"},
+                {"lone_high_surrogate_in_index", L"\xD840", true, L"cyan_4x8"},
+            });
+}
+
 TEST_F(PictureLoading, OneEntryIndex)
 {
     BaseFolder base;
@@ -199,10 +220,14 @@ TEST_F(PictureLoading, FolderModeFiles)
     ASSERT_TRUE(withBlank.AddFolderPicture(L"\u6C38.gif", L"blue_9x9"));
     ASSERT_TRUE(withBlank.AddFolderPicture(L"blank.gif", L"black_2x7"));
     ASSERT_TRUE(withBlank.AddFolderPicture(L".gif", L"white_8x2"));
+    ASSERT_TRUE(withBlank.AddFolderPicture(L"\U00020000.gif", L"green_7x4"));
     // columns: name, character, result, picture held
     RunRows(withBlank, m_host.Hwnd(),
             {
                 {"own_file", L"\u6C38", true, L"blue_9x9"},
+                {"pair_is_named_whole", L"\U00020000", true, L"green_7x4"},
+                {"other_pair_without_file_gives_blank", L"\U00020001", true, L"black_2x7"},
+                {"lone_high_surrogate_uses_empty_stem", L"\xD840", true, L"white_8x2"},
                 {"no_own_file_gives_blank", L"Z", true, L"black_2x7"},
                 {"reserved_character_uses_empty_stem", L"?", true, L"white_8x2"},
                 {"control_character_uses_empty_stem", L"\x01", true, L"white_8x2"},
@@ -230,6 +255,8 @@ TEST(PictureFileStem, IsTheCharacterWhereAFileNameMayHoldIt)
         {L"\u6C38", L"\u6C38"}, {L"A", L"A"}, {L" ", L" "}, {L".", L"."}, {L"\x7F", L""}, {L"\x1F", L""},
         {L"\\", L""}, {L"/", L""}, {L":", L""}, {L"*", L""}, {L"?", L""}, {L"\"", L""}, {L"<", L""},
         {L">", L""}, {L"|", L""}, {L"\xD800", L""}, {L"\xDFFF", L""}, {L"\uE000", L"\uE000"}, {L"", L""},
+        {L"\U00020000", L"\U00020000"}, {L"\U0010FFFF", L"\U0010FFFF"}, {L"\xDC00\xD800", L""},
+        {L"\xD840" L"A", L""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::wstring(PictureFileStem(c.pszChar)), c.pszStem) << "U+" << std::hex << static_cast<int>(c.pszChar[0]);

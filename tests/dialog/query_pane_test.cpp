@@ -257,7 +257,7 @@ struct QueryCase {
 
 class QueryCommand : public PaneTest, public ::testing::WithParamInterface<QueryCase> {};
 
-TEST_P(QueryCommand, LooksUpTheLastCodeUnitAndTellsTheHost)
+TEST_P(QueryCommand, LooksUpTheLastCharacterAndTellsTheHost)
 {
     const QueryCase& c = GetParam();
     struct After {
@@ -297,7 +297,9 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"last_of_several_counts", L"B\u6C38", L"\u6C38", &kFramed40x20},
                       QueryCase{"last_of_several_whatever_first", L"\u6C38B", L"B", &kFramed600x300},
                       QueryCase{"trailing_space_is_the_character", L"\u6C38 ", L" ", nullptr},
-                      QueryCase{"surrogate_pair_gives_low_surrogate", L"\U00020000", L"\xDC00", nullptr},
+                      QueryCase{"surrogate_pair_is_sent_whole", L"a\U00020000", L"\U00020000", nullptr},
+                      QueryCase{"lone_low_surrogate_alone", L"a\xDC00", L"\xDC00", nullptr},
+                      QueryCase{"lone_high_surrogate_alone", L"\U00020000\xD840", L"\xD840", nullptr},
                       QueryCase{"empty_edit_gives_empty_text", L"", L"", nullptr}),
     [](const ::testing::TestParamInfo<QueryCase>& info) { return std::string(info.param.name); });
 

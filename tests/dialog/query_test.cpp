@@ -225,7 +225,9 @@ TEST_F(PluginQuery, OpensWithTheHostsTextsAndTheCharacterSelected)
         {"first_ideograph", L"\u6C38\u4E00", "a\r\nb", L"\u6C38", L"\n  a\r\n  b"},
         {"leading_space_empties", L" \u6C38", "", L"", L"\n  "},
         {"ideographic_space_empties", L"\u3000", "x\r\n", L"", L"\n  x\r\n  "},
-        {"non_bmp_high_surrogate", L"\U00020000", "a\nb", L"\xD840", L"\n  a\nb"},
+        {"non_bmp_whole_pair", L"\U00020000\u6C38", "a\nb", L"\U00020000", L"\n  a\nb"},
+        {"lone_high_surrogate_alone", L"\xD840\u6C38", "", L"\xD840", L"\n  "},
+        {"lone_low_surrogate_alone", L"\xDC00", "", L"\xDC00", L"\n  "},
         {"gbk_description", L"A", std::string(kGbkYong) + "\r\n\r\n", L"A", L"\n  \u6C38\r\n  \r\n  "},
         {"long_description_whole", L"A", gbkLong, L"A", shownLong},
     };
@@ -298,6 +300,45 @@ TEST_F(PluginQuery, EnterQueriesTheHostAndTheAnswerIsShown)
     EXPECT_EQ(notifications[0].text, L"\u6C38") << "the last character typed over the selection";
     EXPECT_EQ(host.AnswerResults(), std::vector<LRESULT>{1});
     EXPECT_EQ(shown, L"\n\u65B0\r\n\u63CF\u8FF0") << "shown as the host gave it";
+}
+
+// Characters beyond U+FFFF travel whole in message 1257, both ways.
+TEST_F(PluginQuery, SurrogatePairsTravelWholeBothWays)
+{
+    struct Case {
+        const char* name;
+        const wchar_t* pszTyped;   // typed over the selected character
+        const wchar_t* pszSent;    // what the host receives
+        const wchar_t* pszAnswer;  // the host's new description
+    };
+    // columns: name, typed, sent to the host, answer
+    const Case cases[] = {
+        {"pair_last", L"a\U00020000", L"\U00020000", L"\U00020000 U+20000"},
+        {"pair_of_the_last_plane", L"\U0010FFFD", L"\U0010FFFD", L"\U0010FFFD\r\n\U00020001"},
+        {"lone_low_surrogate", L"a\xDC00", L"\xDC00", L"\xDC00"},
+        {"lone_high_surrogate_after_a_pair", L"\U00020000\xD840", L"\xD840", L"\xD840"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HostWindow host;
+        host.AnswerWith(c.pszAnswer);
+        std::wstring shown;
+        const HostRun run = RunQuery(host.Hwnd(), L"A", "", L"C:\\nowhere", [&](DialogDriver& d) {
+            d.Type(c.pszTyped);
+            DialogDriver::WaitUntil([&] { return d.ItemText(IDC_CHAR) == c.pszTyped; });
+            d.PressKey(VK_RETURN);
+            DialogDriver::WaitUntil([&] { return !host.AnswerResults().empty(); });
+            const std::wstring expected = std::wstring(L"\n") + c.pszAnswer;
+            DialogDriver::WaitUntil([&] { return d.ItemText(IDC_DESCRIPTION) == expected; });
+            shown = d.ItemText(IDC_DESCRIPTION);
+            test_support::CloseWithEscape(d);
+        });
+        ASSERT_TRUE(RanAndClosed(run));
+        const std::vector<test_support::HostNotification> notifications = host.Notifications();
+        ASSERT_EQ(notifications.size(), 1u);
+        EXPECT_EQ(notifications[0].text, c.pszSent);
+        EXPECT_EQ(shown, std::wstring(L"\n") + c.pszAnswer);
+    }
 }
 
 TEST_F(PluginQuery, WithoutHostWindowEnterSendsNothing)
