@@ -181,7 +181,11 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
          {{L"\u6C38.gif", Fixture(L"red_3x5")}, {L"U+6C38.gif", Fixture(L"red_3x5")}},
          {},
          {L"two files for U+6C38: "}},
-        {"name of two units", {{L"\U00020000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
+        {"named after a character beyond U+FFFF", {{L"\U00020000.gif", Fixture(L"red_3x5")}}, {},
+         {L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); put it in the "
+          L"picture folder (plugin\\compose): "}},
+        {"its code point beyond U+FFFF", {{L"U+20000.gif", Fixture(L"red_3x5")}}, {}, {L"beyond U+FFFF, "}},
+        {"past the last code point", {{L"U+110000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
         {"U+0000", {{L"U+0000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
         {"empty file", {{L"A.gif", Bytes("")}}, {}, {L"will not show (empty): "}},
         {"cut off", {{L"A.gif", Bytes(cut)}}, {}, {kCut}},

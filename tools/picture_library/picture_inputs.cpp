@@ -4,6 +4,8 @@
 #include <cwctype>
 
 #include "dialog/picture_check.h"
+#include "dialog/whole_character.h"
+#include "lumbek.h"
 
 namespace picture_library {
 namespace {
@@ -38,6 +40,12 @@ public:
     void AddFile(const std::wstring& path, size_t nBytes)
     {
         wchar_t ch = 0;
+        if (NamesCharacterBeyondTheBmp(FileNameOf(path))) {
+            m_outcome.Add(L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
+                          L"put it in the picture folder (" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER
+                          L"): " + path);
+            return;
+        }
         if (!CharacterOfFileName(FileNameOf(path), &ch)) {
             m_outcome.Add(L"not named after one character (\"X.gif\" or \"U+XXXX.gif\", not U+0000): " + path);
             return;
@@ -126,6 +134,23 @@ bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch)
         return false;
     *pch = static_cast<wchar_t>(value);
     return true;
+}
+
+bool NamesCharacterBeyondTheBmp(const std::wstring& fileName)
+{
+    if (!EndsWithGif(fileName))
+        return false;
+    const std::wstring stem = fileName.substr(0, fileName.size() - 4);
+    if (stem.size() == 2 && IsHighSurrogate(stem[0]) && IsLowSurrogate(stem[1]))
+        return true;
+    if (stem.size() < 7 || stem.size() > 8 || (stem[0] != L'U' && stem[0] != L'u') || stem[1] != L'+')
+        return false;
+    for (size_t i = 2; i < stem.size(); ++i) {
+        if (!std::iswxdigit(stem[i]))
+            return false;
+    }
+    const unsigned long value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
+    return value >= 0x10000 && value <= 0x10FFFF;
 }
 
 Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptions& options,

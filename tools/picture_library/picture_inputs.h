@@ -17,6 +17,11 @@ namespace picture_library {
 // Returns false for any other name and for U+0000.
 bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch);
 
+// A name of one character beyond U+FFFF: a surrogate pair ("𠀀.gif") or
+// "U+" and 5 or 6 hex digits up to U+10FFFF. Only the picture folder can
+// hold such a picture under its own name.
+bool NamesCharacterBeyondTheBmp(const std::wstring& fileName);
+
 struct PictureSource {
     wchar_t ch;
     std::wstring path;
