@@ -17,6 +17,9 @@ constexpr const wchar_t* kPictureType = L"GIF";
 // Resource ids are 16-bit: later positions have no picture resource.
 constexpr size_t kLastPositionWithId = 0xFFFF - GIF_ID_BASE;
 constexpr size_t kMaxLibraryCharacters = kLastPositionWithId + 1;
+// No index of the format holds more than 65,536 units and its terminator
+// (131,074 bytes), whatever its resource entry declares.
+constexpr size_t kMaxCharIndexUnits = 65536 + 1;
 
 // The bytes of a library's resource, at *ppData for *pnBytes. A library
 // declares its resources' addresses and sizes itself, so the whole range is

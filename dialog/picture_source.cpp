@@ -3,12 +3,15 @@
 #include <cstring>
 #include <cwchar>
 #include <io.h>
+#include <memory>
+#include <new>
 
 #include "dialog/lookup_dialog.h"
 #include "dialog/picture_check.h"
 #include "dialog/picture_library.h"
 #include "dialog/whole_character.h"
 #include "pictures/char_index.h"
+#include "pictures/library_headers.h"
 
 const wchar_t* const kPictureLibraryNames[2] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
 
@@ -45,6 +48,23 @@ private:
     HANDLE m_hFile;
 };
 
+// Whether the headers at the start of the open file hold together as the
+// loader needs them.
+bool HasLoadableHeaders(HANDLE hFile)
+{
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(hFile, &size) || size.QuadPart <= 0)
+        return false;
+    const auto nFileBytes = static_cast<unsigned long long>(size.QuadPart);
+    const DWORD nHead = static_cast<DWORD>(nFileBytes < pictures::kLibraryHeadBytes ? nFileBytes
+                                                                                    : pictures::kLibraryHeadBytes);
+    std::unique_ptr<unsigned char[]> pHead(new (std::nothrow) unsigned char[nHead]);
+    DWORD nRead = 0;
+    if (pHead == nullptr || !::ReadFile(hFile, pHead.get(), nHead, &nRead, nullptr) || nRead != nHead)
+        return false;
+    return pictures::CheckLibraryHeaders(pHead.get(), nHead, nFileBytes) == pictures::LibraryHeaders::Fit;
+}
+
 }  // namespace
 
 void CCompose::OpenPictureSource()
@@ -58,6 +78,12 @@ void CCompose::OpenPictureSource()
 
 bool CCompose::OpenPictureLibrary(const CString& strPath)
 {
+    // The loader keeps a view of every file it refuses to map, so only a
+    // file whose headers hold together reaches it. The file stays open
+    // without write sharing until it is mapped: it cannot change in between.
+    const CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (file.Get() == INVALID_HANDLE_VALUE || !HasLoadableHeaders(file.Get()))
+        return false;
     // Only the library's resources are used, so it is mapped as data: none
     // of its code runs in the host's process.
     constexpr DWORD kAsResourceData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
@@ -77,10 +103,22 @@ void CCompose::CopyCharIndex()
     const void* pResource = nullptr;
     DWORD nBytes = 0;
     if (LockLibraryResource(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pResource, &nBytes) !=
-            ResourceLookup::Found ||
-        nBytes == 0)
+        ResourceLookup::Found)
         return;
-    HGLOBAL hBlock = CopyToMovableBlock(pResource, nBytes);
+    // Whole units up to the first terminator and the format's bound: a
+    // library that declares gigabytes of index costs what its index holds.
+    const auto* pBytes = static_cast<const unsigned char*>(pResource);
+    const size_t nDeclared = nBytes / sizeof(WORD) < kMaxCharIndexUnits ? nBytes / sizeof(WORD) : kMaxCharIndexUnits;
+    size_t nUnits = 0;
+    while (nUnits < nDeclared) {
+        const bool bTerminator = pBytes[2 * nUnits] == 0 && pBytes[2 * nUnits + 1] == 0;
+        ++nUnits;
+        if (bTerminator)
+            break;
+    }
+    if (nUnits == 0)
+        return;
+    HGLOBAL hBlock = CopyToMovableBlock(pResource, nUnits * sizeof(WORD));
     if (hBlock == nullptr)
         return;
     void* pBlock = ::GlobalLock(hBlock);
@@ -90,7 +128,7 @@ void CCompose::CopyCharIndex()
     }
     m_hCharIndex.Reset(hBlock);
     m_pCharIndex = static_cast<const WORD*>(pBlock);
-    m_nCharIndexUnits = nBytes / sizeof(WORD);
+    m_nCharIndexUnits = nUnits;
 }
 
 void CCompose::ClosePictureSource()

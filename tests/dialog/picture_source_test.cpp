@@ -27,6 +27,9 @@ enum class Library {
     NoTerminator,  // 'A', U+4E00 without the zero unit
     OddSize,       // 'A', U+4E00 and one more byte
     NotPe,         // not a module at all
+    NoOptionalHeader,  // OneChar with its optional header's size set to 0
+    UnitsAfterTerminator,  // 'A', U+4E00, the zero unit, then 'B'
+    PastTheBound,  // 70,000 units 1 to 65,535, then 1, 2, ... again: no zero unit
     Refusing,      // a module whose entry point fails every load; index "A"
 };
 
@@ -63,6 +66,30 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
     case Library::NotPe:
         ASSERT_TRUE(test_support::WriteFileBytes(path, "MZ, and no module follows"));
         return;
+    case Library::NoOptionalHeader: {
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}}));
+        // 4 MiB more, so that what the loader keeps of it shows.
+        ASSERT_TRUE(test_support::SetLibraryResource(path, L"GIF", GIF_ID_BASE + 1, std::string(4 << 20, 'x')));
+        std::string bytes = test_support::ReadFileBytes(path);
+        ASSERT_GT(bytes.size(), 0x40u);
+        const size_t nSizeAt = static_cast<unsigned char>(bytes[0x3C]) + 4 + 16;
+        bytes[nSizeAt] = bytes[nSizeAt + 1] = '\0';
+        ASSERT_TRUE(test_support::WriteFileBytes(path, bytes));
+        return;
+    }
+    case Library::UnitsAfterTerminator:
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}, {L'\u4E00', L"green_7x4"}}));
+        ASSERT_TRUE(test_support::SetLibraryResource(path, L"DAT", IDR_CHAR_INDEX,
+                                                     IndexBytes({0x0041, 0x4E00, 0, 0x0042})));
+        return;
+    case Library::PastTheBound: {
+        ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}, {L'\u4E00', L"green_7x4"}}));
+        std::vector<WORD> units;
+        for (unsigned u = 1; u <= 70000; ++u)
+            units.push_back(static_cast<WORD>((u - 1) % 0xFFFF + 1));
+        ASSERT_TRUE(test_support::SetLibraryResource(path, L"DAT", IDR_CHAR_INDEX, IndexBytes(units)));
+        return;
+    }
     }
 }
 
@@ -81,6 +108,13 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
     const std::string oneChar = IndexBytes({0x0041, 0});
     const std::string twoChars = IndexBytes({0x0041, 0x0042, 0});
     const std::string unterminated = IndexBytes({0x0041, 0x4E00});
+    // The format's bound: 65,536 units and the terminator.
+    const std::string bounded = [] {
+        std::vector<WORD> units;
+        for (unsigned u = 1; u <= 65537; ++u)
+            units.push_back(static_cast<WORD>((u - 1) % 0xFFFF + 1));
+        return IndexBytes(units);
+    }();
     // The folder's blank.gif is black_2x7.
     // columns: name, mirta.dll, sovel.dll, library opened, index copy, character, picture, base ends with "\"
     const Case cases[] = {
@@ -97,8 +131,15 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         {"empty_index", Library::EmptyIndex, Library::None, L"mirta.dll", "", L"A", L"black_2x7"},
         {"index_without_terminator", Library::NoTerminator, Library::None, L"mirta.dll", unterminated, L"\u4E00",
          L"green_7x4"},
-        {"index_of_odd_size", Library::OddSize, Library::None, L"mirta.dll", unterminated + '\x01', L"\u4E00",
+        {"index_of_odd_size", Library::OddSize, Library::None, L"mirta.dll", unterminated, L"\u4E00",
          L"green_7x4"},
+        {"index_copied_to_its_first_terminator", Library::UnitsAfterTerminator, Library::None, L"mirta.dll",
+         IndexBytes({0x0041, 0x4E00, 0}), L"\u4E00", L"green_7x4"},
+        {"index_copied_to_the_formats_bound", Library::PastTheBound, Library::None, L"mirta.dll", bounded,
+         L"\x0001", L"red_3x5"},
+        // Refused before the loader sees it, which would keep a view of it.
+        {"first_without_optional_header", Library::NoOptionalHeader, Library::TwoChars, L"sovel.dll", twoChars,
+         L"A", L"green_7x4"},
         {"base_with_trailing_backslash", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5",
          true},
     };
@@ -122,7 +163,7 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
             EXPECT_EQ(d.m_pCharIndex != nullptr, !c.index.empty());
             EXPECT_EQ(d.m_hCharIndex != nullptr, !c.index.empty());
             if (d.m_pCharIndex != nullptr && d.m_hCharIndex != nullptr) {
-                EXPECT_EQ(GlobalSize(d.m_hCharIndex), c.index.size()) << "a block of exactly the resource's size";
+                EXPECT_EQ(GlobalSize(d.m_hCharIndex), c.index.size()) << "a block of exactly the index's size";
                 EXPECT_EQ(GlobalFlags(d.m_hCharIndex) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
                 EXPECT_EQ(std::memcmp(d.m_pCharIndex, c.index.data(), c.index.size()), 0);
                 MEMORY_BASIC_INFORMATION info{};
@@ -141,6 +182,44 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
         EXPECT_EQ(test_support::MappedViewsOf(L"sovel.dll"), 0);
     }
+}
+
+// Committed bytes of the whole address space.
+unsigned long long CommittedBytes()
+{
+    unsigned long long nBytes = 0;
+    test_support::ForEachRegion([&](const MEMORY_BASIC_INFORMATION& region) {
+        if (region.State == MEM_COMMIT)
+            nBytes += region.RegionSize;
+    });
+    return nBytes;
+}
+
+// The loader keeps a view of a library whose headers it refuses (about
+// 3 MB a load under Wine 8): such a library is refused before it.
+TEST(PictureSource, ALibraryTheLoaderWouldRefuseCostsNothing)
+{
+    BaseFolder base;
+    WriteLibrary(base, L"mirta.dll", Library::NoOptionalHeader);
+    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    test_support::HostWindow host;
+    auto open = [&] {
+        ComposeProbe dialog;
+        dialog.m_hHostWnd = host.Hwnd();
+        dialog.m_strChar = L"A";
+        dialog.m_strBasePath = base.Path().c_str();
+        bool bFolderMode = false;
+        dialog.m_inspect = [&](ComposeProbe& d) { bFolderMode = d.m_bFolderMode; };
+        dialog.Run();
+        return bFolderMode;
+    };
+    ASSERT_TRUE(open());
+    const unsigned long long nBefore = CommittedBytes();
+    constexpr int kDialogs = 5;
+    for (int i = 0; i < kDialogs; ++i)
+        ASSERT_TRUE(open());
+    const long long nGrowth = static_cast<long long>(CommittedBytes() - nBefore);
+    EXPECT_LT(nGrowth, 256 * 1024) << kDialogs << " dialogs committed " << nGrowth << " bytes more";
 }
 
 // The format is what libraries already carry: changed here, every library
