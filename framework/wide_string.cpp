@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "module_state.h"
+
 CString::CString(const wchar_t* psz)
 {
     if (psz != nullptr)
@@ -18,6 +20,20 @@ CString::CString(wchar_t ch, int nRepeat)
 {
     if (nRepeat > 0)
         m_text.assign(static_cast<size_t>(nRepeat), ch);
+}
+
+bool CString::LoadString(UINT nID)
+{
+    // With a zero length the system hands out the resource's own read-only
+    // text, which is not terminated: its length comes back as the result.
+    const wchar_t* pResource = nullptr;
+    const int nLength = ::LoadStringW(AfxGetResourceHandle(), nID, reinterpret_cast<LPWSTR>(&pResource), 0);
+    if (nLength <= 0 || pResource == nullptr) {
+        m_text.clear();
+        return false;
+    }
+    m_text.assign(pResource, static_cast<size_t>(nLength));
+    return true;
 }
 
 CString CString::Left(int nCount) const

@@ -21,6 +21,11 @@ public:
     operator const wchar_t*() const { return m_text.c_str(); }  // NOLINT: like a C text
     const wchar_t* GetString() const { return m_text.c_str(); }
 
+    // The string resource nID of the current resource module, in the
+    // language the resource script gives it; false, leaving the text empty,
+    // when there is none.
+    bool LoadString(UINT nID);
+
     CString Left(int nCount) const;
     CString Right(int nCount) const;
     CString Mid(int nFirst, int nCount) const;

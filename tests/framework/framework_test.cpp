@@ -285,6 +285,15 @@ TEST(Text, CutsClampToTheText)
     EXPECT_EQ(std::wstring(spaced.Trim()), L"a b");
 }
 
+TEST(Text, LoadStringTakesTheCurrentModulesStringWhole)
+{
+    CString text(L"before");
+    EXPECT_TRUE(text.LoadString(IDS_FRAMEWORK_TEST_TEXT));
+    EXPECT_EQ(std::wstring(text), L"framework \u6587\u5B57");
+    EXPECT_FALSE(text.LoadString(IDS_FRAMEWORK_TEST_MISSING));
+    EXPECT_EQ(std::wstring(text), L"");
+}
+
 bool IsGone(HGDIOBJ hObject)
 {
     return ::GetObjectType(hObject) == 0;
