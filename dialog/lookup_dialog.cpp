@@ -46,6 +46,7 @@ BOOL CCompose::OnInitDialog()
 
     OpenPictureSource();
     LoadCharPicture();
+    NamePicturePane();
 
     m_edChar.SetFocus();
     m_edChar.SetWindowText(m_strChar);

@@ -44,8 +44,12 @@ public:
     // Whole code units in the index copy: the search never reads past them.
     size_t m_nCharIndexUnits = 0;
     CDecodeFailures m_decodeFailures;
+    // m_image holds the character's own picture, not blank.gif or nothing.
+    bool m_bOwnPictureShown = false;
 
     bool LoadCharPicture();
+    // Gives the pane the accessible name of what it now shows.
+    void NamePicturePane();
 
     // The picture source: the first library of kPictureLibraryNames that
     // can be mapped, with a copy of its index, else the picture folder.
@@ -67,7 +71,8 @@ private:
     void ShowHostText(const wchar_t* pszText);
     void ShowDescription();
     // The data of m_strChar's picture, from the library or the folder.
-    bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes);
+    // *pbBlank tells whether it is blank.gif.
+    bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank);
     HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes);
     void CopyCharIndex();
 

@@ -62,14 +62,17 @@ bool CCompose::LoadCharPicture()
     // A dialog without a host window is one that nobody answers: it opens
     // and closes as usual but reads no picture library or file on behalf
     // of a caller that gave it no window to report to.
+    m_bOwnPictureShown = false;
     if (m_hHostWnd == nullptr)
         return false;
     HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
-    HBITMAP hBitmap = ReadPicture(&hBlock, &nBytes) ? DecodeUnlessKnownToFail(hBlock, nBytes) : nullptr;
+    bool bBlank = false;
+    HBITMAP hBitmap = ReadPicture(&hBlock, &nBytes, &bBlank) ? DecodeUnlessKnownToFail(hBlock, nBytes) : nullptr;
     // A lookup that shows nothing must not leave the previous character's
     // picture beside this character's description.
     m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
+    m_bOwnPictureShown = hBitmap != nullptr && !bBlank;
     return hBitmap != nullptr;
 }
 

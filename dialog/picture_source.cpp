@@ -206,8 +206,9 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
-bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes)
+bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank)
 {
+    *pbBlank = false;
     HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
     if (!m_bFolderMode) {
@@ -225,8 +226,10 @@ bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes)
     if (hBlock == nullptr) {
         const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
         CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
-        if (::_waccess(strPath, 0) != 0)
+        if (::_waccess(strPath, 0) != 0) {
             strPath = strFolder + LUMBEK_BLANK_PICTURE;
+            *pbBlank = true;
+        }
         if (::_waccess(strPath, 0) != 0)
             return false;
         hBlock = ReadPictureFile(strPath, &nBytes);

@@ -7,6 +7,11 @@
 #define IDC_CHAR 5002
 #define IDC_PICTURE 5003
 
+// The picture pane's accessible names; %s stands for the character.
+#define IDS_PANE_PICTURE 5010
+#define IDS_PANE_NO_PICTURE 5011
+#define IDS_PANE_NOTHING 5012
+
 // Picture libraries: the character index (type "DAT") and the GIF pictures
 // (type "GIF"), numbered from GIF_ID_BASE by index position.
 #define IDR_CHAR_INDEX 5000

@@ -90,7 +90,10 @@ TEST_F(PluginQuery, WindowShowsTheTemplate)
         {IDOK, L"Button", kQueryButton, 0x50010001, 0, {171, 21, 36, 14}, true},
         {IDCANCEL, L"Button", kCancelButton, 0x40010000, 0, {171, 36, 50, 14}, false},
         {IDC_DESCRIPTION, L"Static", nullptr, 0x50021000, 0, {7, 7, 151, 41}, true},
-        {IDC_PICTURE, L"Static", L"", 0x50000012, 0, {7, 52, 210, 53}, true},
+        // The pane's text is its accessible name: "无法显示“永”的图片", as
+        // C:\nowhere has no picture of 永.
+        {IDC_PICTURE, L"Static", L"\u65E0\u6CD5\u663E\u793A\u201C\u6C38\u201D\u7684\u56FE\u7247", 0x50000012, 0,
+         {7, 52, 210, 53}, true},
         {IDC_CHAR, L"Edit", L"\u6C38", 0x50010080, WS_EX_STATICEDGE, {167, 7, 44, 11}, true},
     };
     struct Seen {
