@@ -68,8 +68,7 @@ void DrawingBench(const Options& options)
 
     CNivImage image;
     image.Attach(picture.Bitmap(), IMG_BITMAP);
-    CDC dcPane;
-    dcPane.Attach(pane.Dc());
+    CDC dcPane(pane.Dc());
     const int cx = kPaneWidth - 2;
     const int cy = kPaneHeight - 2;
     const int px = 1 + cx / 2 - size.cx / 2;
@@ -95,15 +94,13 @@ void DrawingBench(const Options& options)
                                }});
     Run(draw, options);
     SelectClipRgn(pane.Dc(), nullptr);
-    dcPane.Detach();
     image.Attach(nullptr, 0);
 
     // A large 32-bit picture, gray with its transparent colour kept, as
     // DrawMasked asks for it.
     constexpr int kSide = 1000;
     Surface field(MakeColourField(kSide, kSide));
-    CDC dcField;
-    dcField.Attach(field.Dc());
+    CDC dcField(field.Dc());
     CNivImage grayHolder;
     grayHolder.m_nDrawFlags = DRAW_TRANSPARENT | DRAW_GRAY;
     grayHolder.m_clrTransparent = RGB(255, 255, 255);
@@ -135,7 +132,6 @@ void DrawingBench(const Options& options)
                                    DeleteObject(hCopy);
                                }});
     Run(gray, options);
-    dcField.Detach();
 }
 
 }  // namespace bench

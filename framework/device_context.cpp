@@ -2,64 +2,6 @@
 
 #include "wnd.h"
 
-CDC::~CDC()
-{
-    DeleteDC();
-}
-
-CDC::CDC(CDC&& other) noexcept : m_hDC(other.m_hDC), m_bOwned(other.m_bOwned)
-{
-    other.m_hDC = nullptr;
-    other.m_bOwned = false;
-}
-
-CDC& CDC::operator=(CDC&& other) noexcept
-{
-    if (this != &other) {
-        DeleteDC();
-        m_hDC = other.m_hDC;
-        m_bOwned = other.m_bOwned;
-        other.m_hDC = nullptr;
-        other.m_bOwned = false;
-    }
-    return *this;
-}
-
-BOOL CDC::CreateCompatibleDC(CDC* pDC)
-{
-    if (m_hDC != nullptr)
-        return FALSE;
-    m_hDC = ::CreateCompatibleDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr);
-    m_bOwned = m_hDC != nullptr;
-    return m_hDC != nullptr;
-}
-
-BOOL CDC::DeleteDC()
-{
-    if (m_hDC == nullptr)
-        return FALSE;
-    const bool bOwned = m_bOwned;
-    HDC hDC = Detach();
-    return bOwned ? ::DeleteDC(hDC) : TRUE;
-}
-
-BOOL CDC::Attach(HDC hDC)
-{
-    if (m_hDC != nullptr || hDC == nullptr)
-        return FALSE;
-    m_hDC = hDC;
-    m_bOwned = false;
-    return TRUE;
-}
-
-HDC CDC::Detach()
-{
-    HDC hDC = m_hDC;
-    m_hDC = nullptr;
-    m_bOwned = false;
-    return hDC;
-}
-
 int CDC::SaveDC()
 {
     return ::SaveDC(m_hDC);
@@ -149,24 +91,22 @@ BOOL CDC::StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSr
 
 CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
 {
-    Attach(::BeginPaint(m_hWnd, &m_ps));
+    m_hDC = ::BeginPaint(m_hWnd, &m_ps);
 }
 
 CPaintDC::~CPaintDC()
 {
-    if (m_hDC != nullptr) {
-        Detach();
+    if (m_hDC != nullptr)
         ::EndPaint(m_hWnd, &m_ps);
-    }
 }
 
 CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd->GetSafeHwnd())
 {
-    Attach(::GetDC(m_hWnd));
+    m_hDC = ::GetDC(m_hWnd);
 }
 
 CClientDC::~CClientDC()
 {
     if (m_hDC != nullptr)
-        ::ReleaseDC(m_hWnd, Detach());
+        ::ReleaseDC(m_hWnd, m_hDC);
 }

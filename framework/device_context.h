@@ -1,7 +1,8 @@
 #pragma once
-// Device contexts. CDC owns a DC it created (DeleteDC) and only borrows one
-// it was given with Attach. CPaintDC and CClientDC are named after what their
-// destructors do: EndPaint and ReleaseDC.
+// Device contexts. Ownership is in the type: a CDC only borrows the DC it is
+// given and never ends it; the types that end a DC are named after what
+// their destructors do: CPaintDC (EndPaint), CClientDC (ReleaseDC) and the
+// memory DC of scoped_dc.h (DeleteDC).
 
 #include <windows.h>
 
@@ -11,21 +12,14 @@ class CWnd;
 
 class CDC {
 public:
-    CDC() = default;
-    ~CDC();
+    // Borrows hDC for the wrapper's lifetime: the caller still ends it.
+    explicit CDC(HDC hDC) : m_hDC(hDC) {}
+    ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
-    CDC(CDC&& other) noexcept;
-    CDC& operator=(CDC&& other) noexcept;
 
     HDC GetSafeHdc() const { return m_hDC; }
-    operator HDC() const { return m_hDC; }  // NOLINT
-
-    // Creates a memory DC compatible with pDC (the screen when pDC is null).
-    BOOL CreateCompatibleDC(CDC* pDC);
-    BOOL DeleteDC();
-    BOOL Attach(HDC hDC);  // borrows: the DC is never deleted by this wrapper
-    HDC Detach();
+    operator HDC() const { return m_hDC; }
 
     int SaveDC();
     BOOL RestoreDC(int nSavedDC);
@@ -50,10 +44,11 @@ public:
     BOOL StretchBlt(int x, int y, int nWidth, int nHeight, CDC* pSrcDC, int xSrc, int ySrc, int nSrcWidth,
                     int nSrcHeight, DWORD dwRop);
 
-    HDC m_hDC = nullptr;
-
 protected:
-    bool m_bOwned = false;
+    // For the owning types, which set the DC themselves.
+    CDC() = default;
+
+    HDC m_hDC = nullptr;
 };
 
 // Opens a paint cycle on a window for the wrapper's lifetime.
@@ -61,6 +56,8 @@ class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* pWnd);
     ~CPaintDC();
+    CPaintDC(const CPaintDC&) = delete;
+    CPaintDC& operator=(const CPaintDC&) = delete;
 
     PAINTSTRUCT m_ps{};
 
@@ -73,6 +70,8 @@ class CClientDC : public CDC {
 public:
     explicit CClientDC(CWnd* pWnd);
     ~CClientDC();
+    CClientDC(const CClientDC&) = delete;
+    CClientDC& operator=(const CClientDC&) = delete;
 
 private:
     HWND m_hWnd;

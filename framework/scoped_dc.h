@@ -21,15 +21,23 @@ public:
     CDeletingMemoryDC() = default;
     ~CDeletingMemoryDC()
     {
+        if (m_hDC == nullptr)
+            return;
         if (m_nSavedDC != 0)
             RestoreDC(m_nSavedDC);
-        DeleteDC();
+        ::DeleteDC(m_hDC);
     }
+    CDeletingMemoryDC(const CDeletingMemoryDC&) = delete;
+    CDeletingMemoryDC& operator=(const CDeletingMemoryDC&) = delete;
 
-    // A memory DC compatible with pDC (the screen when null), its state saved.
+    // A memory DC compatible with pDC (the screen when null), its state
+    // saved. Refused while this wrapper holds one, so none can leak.
     BOOL Create(CDC* pDC)
     {
-        if (!CreateCompatibleDC(pDC))
+        if (m_hDC != nullptr)
+            return FALSE;
+        m_hDC = ::CreateCompatibleDC(pDC != nullptr ? pDC->GetSafeHdc() : nullptr);
+        if (m_hDC == nullptr)
             return FALSE;
         m_nSavedDC = SaveDC();
         return TRUE;

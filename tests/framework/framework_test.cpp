@@ -10,6 +10,7 @@
 
 #include "dialog/lookup_dialog.h"
 #include "framework/afx.h"
+#include "framework/scoped_dc.h"
 #include "tests/framework/framework_test_resources.h"
 
 namespace {
@@ -328,22 +329,23 @@ TEST(GdiWrappers, OwnExactlyOnceAcrossMovesAndRefuseASecondCreate)
     EXPECT_EQ(other.GetSafeHandle(), hRegion);
 }
 
-TEST(GdiWrappers, BorrowedDcIsNotDeletedAndCreatedDcIs)
+TEST(GdiWrappers, ABorrowedDcStaysAndTheMemoryDcIsDeleted)
 {
     HDC hScreenCompatible = ::CreateCompatibleDC(nullptr);
     {
-        CDC borrowed;
-        ASSERT_TRUE(borrowed.Attach(hScreenCompatible));
+        const CDC borrowed(hScreenCompatible);
+        EXPECT_EQ(borrowed.GetSafeHdc(), hScreenCompatible);
     }
     EXPECT_EQ(::GetObjectType(hScreenCompatible), static_cast<DWORD>(OBJ_MEMDC));
     ::DeleteDC(hScreenCompatible);
 
     HDC hCreated = nullptr;
     {
-        CDC created;
-        ASSERT_TRUE(created.CreateCompatibleDC(nullptr));
+        CDeletingMemoryDC created;
+        ASSERT_TRUE(created.Create(nullptr));
         hCreated = created.GetSafeHdc();
-        EXPECT_FALSE(created.CreateCompatibleDC(nullptr));
+        // A second create on a full wrapper is refused and leaks nothing.
+        EXPECT_FALSE(created.Create(nullptr));
         EXPECT_EQ(created.GetSafeHdc(), hCreated);
     }
     EXPECT_EQ(::GetObjectType(hCreated), 0u);
@@ -351,8 +353,8 @@ TEST(GdiWrappers, BorrowedDcIsNotDeletedAndCreatedDcIs)
 
 TEST(GdiWrappers, FillSolidRectLeavesItsColourAsBackground)
 {
-    CDC dc;
-    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CDeletingMemoryDC dc;
+    ASSERT_TRUE(dc.Create(nullptr));
     CBitmap bitmap;
     ASSERT_TRUE(bitmap.CreateBitmap(4, 4, 1, 1, nullptr));
     const int nSaved = dc.SaveDC();

@@ -100,14 +100,10 @@ COLORREF Opaque(COLORREF, COLORREF picture)
 
 struct DrawScene {
     DibCanvas target{TW, TH, 32};
-    CDC dc;
+    CDC dc{target.Dc()};
     CNivImage image;
 
-    DrawScene()
-    {
-        image_tests::Paint(target.Dc(), TW, TH, Backdrop);
-        dc.Attach(target.Dc());
-    }
+    DrawScene() { image_tests::Paint(target.Dc(), TW, TH, Backdrop); }
     void Draw(Rect r, UINT nFlags) { image.Draw(&dc, r.x, r.y, r.cx, r.cy, nFlags); }
 };
 

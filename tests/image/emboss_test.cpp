@@ -30,15 +30,13 @@ using Points = std::set<std::pair<int, int>>;
 struct EmbossScene {
     DibCanvas dst{W, H, 32};
     DibCanvas src{W, H, 32};
-    CDC dcDst;
-    CDC dcSrc;
+    CDC dcDst{dst.Dc()};
+    CDC dcSrc{src.Dc()};
 
     EmbossScene()
     {
         image_tests::Paint(dst.Dc(), W, H, Backdrop);
         src.Fill(WHITE);
-        dcDst.Attach(dst.Dc());
-        dcSrc.Attach(src.Dc());
     }
     void Figure(const Points& points, COLORREF colour = BLACK)
     {

@@ -39,8 +39,7 @@ void DrawEverything()
 {
     test_support::DibCanvas target(24, 20, 32);
     target.Fill(RGB(10, 200, 30));
-    CDC dc;
-    dc.Attach(target.Dc());
+    CDC dc(target.Dc());
 
     for (int depth : {1, 4, 8, 16, 24, 32}) {
         const std::vector<RGBQUAD> palette = PaletteFor(depth);
@@ -66,8 +65,7 @@ void DrawEverything()
             DeleteObject(hGray);
             test_support::DibCanvas source(7, 5, depth, palette.data(), static_cast<int>(palette.size()));
             image_tests::Paint(source.Dc(), 7, 5, Picture);
-            CDC dcSource;
-            dcSource.Attach(source.Dc());
+            CDC dcSource(source.Dc());
             image.DrawMasked(&dc, 7, 5, &dcSource);
             image.DrawMasked(&dc, 0, 5, &dcSource);
             image.DrawEmbossed(&dc, 2, 2, 7, 5, &dcSource);
@@ -137,8 +135,7 @@ TEST(GdiResources, ADrawThatCannotMakeItsObjectsDrawsAllOrNothing)
         else
             image.Attach(picture.Handle(), IMG_BITMAP);
         test_support::DibCanvas target(W, H, 32);
-        CDC dc;
-        dc.Attach(target.Dc());
+        CDC dc(target.Dc());
         auto drawOnce = [&] {
             image_tests::Paint(target.Dc(), W, H, image_tests::Backdrop);
             SelectClipRgn(target.Dc(), nullptr);

@@ -57,8 +57,8 @@ struct GrayCopy {
 
 class ScreenDC {
 public:
-    ScreenDC() { m_dc.Attach(GetDC(nullptr)); }
-    ~ScreenDC() { ReleaseDC(nullptr, m_dc.Detach()); }
+    ScreenDC() : m_dc(GetDC(nullptr)) {}
+    ~ScreenDC() { ReleaseDC(nullptr, m_dc.GetSafeHdc()); }
     CDC* operator->() { return &m_dc; }
     CDC* Get() { return &m_dc; }
 

@@ -226,8 +226,7 @@ TEST(ImageHolder, ReattachingTheHeldBitmapKeepsItAndItsResolvedColour)
         CNivImage image;
         ASSERT_TRUE(image.Attach(hBitmap, IMG_BITMAP));
         test_support::DibCanvas target(8, 8, 32);
-        CDC dc;
-        dc.Attach(target.Dc());
+        CDC dc(target.Dc());
         image.Draw(&dc, 0, 0, 8, 8, 0);
         ASSERT_EQ(image.m_clrTransparent, MAGENTA) << "the draw resolved the colour";
 

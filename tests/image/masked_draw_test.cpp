@@ -102,8 +102,8 @@ ColourAt Disabled(ColourAt picture, COLORREF transparent)
 struct MaskedScene {
     DibCanvas dst{W, H, 32};
     DibCanvas src;
-    CDC dcDst;
-    CDC dcSrc;
+    CDC dcDst{dst.Dc()};
+    CDC dcSrc{src.Dc()};
     CNivImage image;
 
     MaskedScene(int bitsPerPixel, const ColourAt& picture, COLORREF transparent, UINT nDrawFlags)
@@ -111,8 +111,6 @@ struct MaskedScene {
     {
         image_tests::Paint(dst.Dc(), W, H, Backdrop);
         image_tests::Paint(src.Dc(), W, H, picture);
-        dcDst.Attach(dst.Dc());
-        dcSrc.Attach(src.Dc());
         image.m_nDrawFlags = nDrawFlags;
         image.m_clrTransparent = transparent;
     }
