@@ -1,0 +1,109 @@
+#pragma once
+// One owner for the kernel's handles: CScopedHandle holds one handle and
+// closes it in its destructor through its close policy. It cannot be
+// copied, it can be moved, and Release gives the handle up unclosed.
+//
+// A policy names the handle type, the value that means "none" (null, or
+// INVALID_HANDLE_VALUE where the platform returns that on failure) and the
+// call that closes it. A new kind is one policy and one alias line below.
+
+#include <windows.h>
+
+#include <utility>
+
+template <class Policy>
+class CScopedHandle {
+public:
+    using Handle = typename Policy::Handle;
+
+    CScopedHandle() = default;
+    explicit CScopedHandle(Handle hHandle) noexcept : m_hHandle(hHandle) {}
+    ~CScopedHandle() { Reset(); }
+    CScopedHandle(const CScopedHandle&) = delete;
+    CScopedHandle& operator=(const CScopedHandle&) = delete;
+    CScopedHandle(CScopedHandle&& other) noexcept : m_hHandle(other.Release()) {}
+    CScopedHandle& operator=(CScopedHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+
+    [[nodiscard]] Handle Get() const { return m_hHandle; }
+    [[nodiscard]] bool IsValid() const { return m_hHandle != Policy::Empty(); }
+
+    // The handle, no longer owned: the caller, or whom it hands it to, closes it.
+    [[nodiscard]] Handle Release() noexcept { return std::exchange(m_hHandle, Policy::Empty()); }
+
+    // Closes what is held, then holds hHandle. Given the handle it already
+    // holds, it keeps it open.
+    void Reset(Handle hHandle = Policy::Empty()) noexcept
+    {
+        const Handle hOld = std::exchange(m_hHandle, hHandle);
+        if (hOld != Policy::Empty() && hOld != hHandle)
+            Policy::Close(hOld);
+    }
+
+private:
+    Handle m_hHandle = Policy::Empty();
+};
+
+namespace close_policy {
+
+struct Module {
+    using Handle = HMODULE;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle hModule) { ::FreeLibrary(hModule); }
+};
+
+struct File {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle hFile) { ::CloseHandle(hFile); }
+};
+
+struct Find {
+    using Handle = HANDLE;
+    static Handle Empty() { return INVALID_HANDLE_VALUE; }
+    static void Close(Handle hFind) { ::FindClose(hFind); }
+};
+
+// Events, threads and other kernel objects, which are null when creating fails.
+struct KernelObject {
+    using Handle = HANDLE;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle hObject) { ::CloseHandle(hObject); }
+};
+
+struct MovableBlock {
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle hBlock) { ::GlobalFree(hBlock); }
+};
+
+// A block locked once by its owner: unlocked, then freed.
+struct LockedMovableBlock {
+    using Handle = HGLOBAL;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle hBlock)
+    {
+        ::GlobalUnlock(hBlock);
+        ::GlobalFree(hBlock);
+    }
+};
+
+struct MappedView {
+    using Handle = const void*;
+    static Handle Empty() { return nullptr; }
+    static void Close(Handle pView) { ::UnmapViewOfFile(pView); }
+};
+
+}  // namespace close_policy
+
+using CScopedModule = CScopedHandle<close_policy::Module>;                          // LoadLibrary(Ex)W
+using CScopedFile = CScopedHandle<close_policy::File>;                              // CreateFileW
+using CScopedFind = CScopedHandle<close_policy::Find>;                              // FindFirstFileW
+using CScopedKernelObject = CScopedHandle<close_policy::KernelObject>;              // CreateEventW, CreateThread
+using CScopedMovableBlock = CScopedHandle<close_policy::MovableBlock>;              // GlobalAlloc
+using CScopedLockedMovableBlock = CScopedHandle<close_policy::LockedMovableBlock>;  // GlobalAlloc + GlobalLock
+using CScopedMappedView = CScopedHandle<close_policy::MappedView>;                  // MapViewOfFile
