@@ -68,13 +68,13 @@ void CDialog::EndDialog(int nResult)
 
 BOOL CDialog::OnInitDialog()
 {
-    UpdateData(FALSE);
+    UpdateData();
     return TRUE;
 }
 
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+BOOL CDialog::UpdateData()
 {
-    CDataExchange dx = {this, bSaveAndValidate};
+    CDataExchange dx = {this};
     DoDataExchange(&dx);
     return TRUE;
 }

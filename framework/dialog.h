@@ -11,7 +11,6 @@ class CDialog;
 
 struct CDataExchange {
     CDialog* m_pDlgWnd;
-    BOOL m_bSaveAndValidate;
 };
 
 class CDialog : public CWnd {
@@ -26,7 +25,8 @@ public:
     void EndDialog(int nResult);
 
     virtual BOOL OnInitDialog();
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Runs DoDataExchange, which binds the controls.
+    BOOL UpdateData();
 
     // Binds a control of this dialog to a wrapper for the window's lifetime.
     void BindControl(int nIDC, CWnd& rControl);

@@ -29,13 +29,13 @@ public:
     BOOL CreateBitmap(int nWidth, int nHeight, UINT nPlanes, UINT nBitCount, const void* lpBits);
     BOOL CreateCompatibleBitmap(CDC* pDC, int nWidth, int nHeight);
     BOOL CreateDIBSection(CDC* pDC, const BITMAPINFO* pbmi, UINT iUsage, void** ppvBits);
-    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }  // NOLINT
+    operator HBITMAP() const { return static_cast<HBITMAP>(m_hObject); }
 };
 
 class CRgn : public CGdiObject {
 public:
     BOOL CreateRectRgn(int x1, int y1, int x2, int y2);
-    operator HRGN() const { return static_cast<HRGN>(m_hObject); }  // NOLINT
+    operator HRGN() const { return static_cast<HRGN>(m_hObject); }
 };
 
 class CBrush : public CGdiObject {
@@ -46,10 +46,10 @@ public:
     CBrush(int nIndex, COLORREF crColor);
     BOOL CreateSolidBrush(COLORREF crColor);
     BOOL CreateHatchBrush(int nIndex, COLORREF crColor);
-    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }  // NOLINT
+    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
 class CFont : public CGdiObject {
 public:
-    operator HFONT() const { return static_cast<HFONT>(m_hObject); }  // NOLINT
+    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };

@@ -48,13 +48,6 @@ CString CString::Right(int nCount) const
     return CString(m_text.data() + (GetLength() - nCount), nCount);
 }
 
-CString CString::Mid(int nFirst, int nCount) const
-{
-    nFirst = std::clamp(nFirst, 0, GetLength());
-    nCount = std::clamp(nCount, 0, GetLength() - nFirst);
-    return CString(m_text.data() + nFirst, nCount);
-}
-
 CString& CString::Trim()
 {
     size_t first = 0;

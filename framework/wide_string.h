@@ -9,7 +9,7 @@
 class CString {
 public:
     CString() = default;
-    CString(const wchar_t* psz);  // NOLINT(google-explicit-constructor): texts convert freely
+    CString(const wchar_t* psz);  // not explicit: texts convert freely
     CString(const wchar_t* pch, int nLength);
     CString(wchar_t ch, int nRepeat = 1);
 
@@ -18,7 +18,7 @@ public:
     void Empty() { m_text.clear(); }
     wchar_t GetAt(int nIndex) const { return m_text.at(static_cast<size_t>(nIndex)); }
 
-    operator const wchar_t*() const { return m_text.c_str(); }  // NOLINT: like a C text
+    operator const wchar_t*() const { return m_text.c_str(); }  // used as a C text
     const wchar_t* GetString() const { return m_text.c_str(); }
 
     // The string resource nID of the current resource module, in the
@@ -28,7 +28,6 @@ public:
 
     CString Left(int nCount) const;
     CString Right(int nCount) const;
-    CString Mid(int nFirst, int nCount) const;
 
     // Removes white space (IsWhiteSpaceUnit) at both ends.
     CString& Trim();

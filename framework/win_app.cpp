@@ -7,7 +7,7 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
 END_MESSAGE_MAP()
 
-CWinApp::CWinApp(const wchar_t* pszAppName) : m_pszAppName(pszAppName)
+CWinApp::CWinApp()
 {
     AfxGetStaticModuleState()->m_pCurrentWinApp = this;
 }

@@ -8,13 +8,12 @@
 class CWinApp : public CCmdTarget {
     DECLARE_DYNAMIC(CWinApp)
 public:
-    explicit CWinApp(const wchar_t* pszAppName = nullptr);
+    CWinApp();
     ~CWinApp() override;
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
 
-    const wchar_t* m_pszAppName;
     HINSTANCE m_hInstance = nullptr;
 
     DECLARE_MESSAGE_MAP()

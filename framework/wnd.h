@@ -14,7 +14,7 @@ public:
     CWnd() = default;
 
     HWND GetSafeHwnd() const { return m_hWnd; }
-    operator HWND() const { return m_hWnd; }  // NOLINT
+    operator HWND() const { return m_hWnd; }
     BOOL Attach(HWND hWnd);
     HWND Detach();
 

@@ -1,6 +1,7 @@
 // The framework layer: message maps chained to their base, run-time class
 // information, C++ exceptions stopped at the dialog procedure, the module
-// state guard, texts and the ownership of GDI wrappers.
+// state guard, texts, and the ownership of GDI wrappers, DCs and kernel
+// handles.
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "dialog/lookup_dialog.h"
 #include "framework/afx.h"
 #include "framework/scoped_dc.h"
 #include "tests/framework/framework_test_resources.h"
@@ -87,14 +87,28 @@ TEST(MessageMap, DerivedEntriesComeFirstAndTheBaseMapStillServes)
     }
 }
 
+// A dialog class of the tests' own, declared as the product declares its
+// dialog.
+class CNamedDialog : public CDialog {
+    DECLARE_DYNAMIC(CNamedDialog)
+public:
+    CNamedDialog() : CDialog(IDD_FRAMEWORK_TEST) {}
+
+private:
+    int m_nPadding = 0;  // makes the object larger than its base
+};
+
+IMPLEMENT_DYNAMIC(CNamedDialog, CDialog)
+
 TEST(RuntimeClass, NamesTheClassAndItsBases)
 {
-    CCompose dialog;
+    CNamedDialog dialog;
     const CRuntimeClass* pClass = dialog.GetRuntimeClass();
-    EXPECT_STREQ(pClass->m_lpszClassName, "CCompose");
+    EXPECT_STREQ(pClass->m_lpszClassName, "CNamedDialog");
     ASSERT_NE(pClass->m_pBaseClass, nullptr);
     EXPECT_STREQ(pClass->m_pBaseClass->m_lpszClassName, "CDialog");
-    EXPECT_EQ(pClass->m_nObjectSize, static_cast<int>(sizeof(CCompose)));
+    EXPECT_EQ(pClass->m_nObjectSize, static_cast<int>(sizeof(CNamedDialog)));
+    EXPECT_GT(pClass->m_nObjectSize, pClass->m_pBaseClass->m_nObjectSize);
     EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CDialog)));
     EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CWnd)));
     EXPECT_TRUE(dialog.IsKindOf(RUNTIME_CLASS(CObject)));
@@ -278,8 +292,6 @@ TEST(Text, CutsClampToTheText)
     EXPECT_EQ(std::wstring(text.Left(-1)), L"");
     EXPECT_EQ(std::wstring(text.Right(1)), L"d");
     EXPECT_EQ(std::wstring(text.Right(9)), L"abcd");
-    EXPECT_EQ(std::wstring(text.Mid(1, 2)), L"bc");
-    EXPECT_EQ(std::wstring(text.Mid(3, 9)), L"d");
     EXPECT_EQ(std::wstring(CString(L"").Right(1)), L"");
     EXPECT_EQ(std::wstring(CString(static_cast<const wchar_t*>(nullptr))), L"");
     CString spaced(L" \t\u3000a b\u00A0\r\n");
