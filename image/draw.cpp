@@ -2,6 +2,7 @@
 // memory DCs and written to the target in one final transfer.
 
 #include "framework/scoped_dc.h"
+#include "image/effects.h"
 #include "image/image_holder.h"
 
 namespace {
@@ -36,7 +37,7 @@ struct Placement {
 // A gray icon made from the icon's own mask and a gray copy of its colour
 // bitmap, or null: a monochrome icon has no colours to gray, and a failed
 // copy leaves the icon as it is.
-HICON MakeGrayIcon(CNivImage& image, CDC* pDC, HICON hIcon)
+HICON MakeGrayIcon(CDC* pDC, HICON hIcon, UINT nFlags, COLORREF clrTransparent)
 {
     ICONINFO info{};
     if (!::GetIconInfo(hIcon, &info))
@@ -49,7 +50,7 @@ HICON MakeGrayIcon(CNivImage& image, CDC* pDC, HICON hIcon)
     HICON hGrayIcon = nullptr;
     if (bmColour.GetSafeHandle() != nullptr) {
         CBitmap bmGray;
-        bmGray.Attach(image.MakeGrayCopy(pDC, bmColour));
+        bmGray.Attach(image_effects::MakeGrayCopy(pDC, bmColour, nFlags, clrTransparent));
         if (bmGray.GetSafeHandle() != nullptr) {
             ICONINFO gray = info;
             gray.hbmColor = bmGray;
@@ -62,12 +63,13 @@ HICON MakeGrayIcon(CNivImage& image, CDC* pDC, HICON hIcon)
 // The icon drawn through its own mask onto the background beneath it, in
 // the image DC; the source of the final transfer, or null when its bitmap
 // cannot be made.
-CDC* ComposeIcon(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work)
+CDC* ComposeIcon(const CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, UINT nFlags)
 {
     if (!work.HasBackground() || !work.bmIcon.CreateCompatibleBitmap(pDC, at.dw, at.dh))
         return nullptr;
     const HICON hIcon = static_cast<HICON>(image.m_hImage);
-    const HICON hGrayIcon = (image.m_nDrawFlags & DRAW_GRAY) != 0 ? MakeGrayIcon(image, pDC, hIcon) : nullptr;
+    const HICON hGrayIcon =
+        (nFlags & DRAW_GRAY) != 0 ? MakeGrayIcon(pDC, hIcon, nFlags, image.m_clrTransparent) : nullptr;
     work.dcImage.SelectObject(&work.bmIcon);
     work.dcImage.BitBlt(0, 0, at.dw, at.dh, &work.dcBackground, at.xUnder, at.yUnder, SRCCOPY);
     ::DrawIconEx(work.dcImage, 0, 0, hGrayIcon != nullptr ? hGrayIcon : hIcon, at.dw, at.dh, 0, nullptr, DI_NORMAL);
@@ -78,9 +80,10 @@ CDC* ComposeIcon(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work
 
 // The picture stretched when asked, into a DC of its own; the image DC when
 // not, or null when the stretch DC cannot be made.
-CDC* StretchIfAsked(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy)
+CDC* StretchIfAsked(const CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy,
+                    UINT nFlags)
 {
-    if ((image.m_nDrawFlags & DRAW_STRETCH) == 0)
+    if ((nFlags & DRAW_STRETCH) == 0)
         return &work.dcImage;
     if (!work.bmStretch.CreateCompatibleBitmap(pDC, cx, cy) || !work.dcStretch.Create(pDC))
         return nullptr;
@@ -93,7 +96,7 @@ CDC* StretchIfAsked(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& w
 // The bitmap, stretched, laid over its background through the mask of its
 // transparent colour, or grayed, as the flags ask; the source of the final
 // transfer, or null when a DC or bitmap it needs cannot be made.
-CDC* ComposeBitmap(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy)
+CDC* ComposeBitmap(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy, UINT nFlags)
 {
     work.dcImage.SelectObject(static_cast<HGDIOBJ>(image.m_hImage));
     // Resolved on the first draw whatever the flags, and kept until Attach
@@ -101,23 +104,23 @@ CDC* ComposeBitmap(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& wo
     if (image.m_clrTransparent == CLR_AUTO)
         image.m_clrTransparent = work.dcImage.GetPixel(0, 0);
 
-    CDC* pSource = StretchIfAsked(image, pDC, at, work, cx, cy);
+    CDC* pSource = StretchIfAsked(image, pDC, at, work, cx, cy, nFlags);
     if (pSource == nullptr)
         return nullptr;
 
-    if ((image.m_nDrawFlags & DRAW_TRANSPARENT) != 0) {
+    if ((nFlags & DRAW_TRANSPARENT) != 0) {
         // DrawMasked carries out DRAW_GRAY and DRAW_DISABLED itself.
         if (!work.HasBackground() || !work.bmTransparent.CreateCompatibleBitmap(pDC, at.dw, at.dh) ||
             !work.dcTransparent.Create(pDC))
             return nullptr;
         work.dcTransparent.SelectObject(&work.bmTransparent);
         work.dcTransparent.BitBlt(0, 0, at.dw, at.dh, &work.dcBackground, at.xUnder, at.yUnder, SRCCOPY);
-        image.DrawMasked(&work.dcTransparent, at.dw, at.dh, pSource);
+        image_effects::DrawMasked(&work.dcTransparent, at.dw, at.dh, pSource, nFlags, image.m_clrTransparent);
         return &work.dcTransparent;
     }
-    if ((image.m_nDrawFlags & DRAW_GRAY) != 0) {
+    if ((nFlags & DRAW_GRAY) != 0) {
         const auto hPicture = static_cast<HBITMAP>(pSource->GetCurrentObject(OBJ_BITMAP));
-        work.bmGray.Attach(image.MakeGrayCopy(pDC, hPicture));
+        work.bmGray.Attach(image_effects::MakeGrayCopy(pDC, hPicture, nFlags, image.m_clrTransparent));
         if (work.bmGray.GetSafeHandle() != nullptr)
             pSource->SelectObject(&work.bmGray);
     }
@@ -128,6 +131,8 @@ CDC* ComposeBitmap(CNivImage& image, CDC* pDC, const Placement& at, DrawWork& wo
 
 void CNivImage::Draw(CDC* pDC, int x, int y, int cx, int cy, UINT nFlags)
 {
+    // Kept for the holder's public operations and its readers; the steps
+    // below take nFlags as an argument.
     m_nDrawFlags = nFlags;
 
     {
@@ -163,11 +168,12 @@ void CNivImage::Draw(CDC* pDC, int x, int y, int cx, int cy, UINT nFlags)
         work.dcBackground.BitBlt(0, 0, cx, cy, pDC, x, y, SRCCOPY);
     }
 
-    CDC* pSource = bIcon ? ComposeIcon(*this, pDC, at, work) : ComposeBitmap(*this, pDC, at, work, cx, cy);
+    CDC* pSource =
+        bIcon ? ComposeIcon(*this, pDC, at, work, nFlags) : ComposeBitmap(*this, pDC, at, work, cx, cy, nFlags);
     if (pSource == nullptr)
         return;
     if ((nFlags & DRAW_DISABLED) != 0 && (nFlags & DRAW_TRANSPARENT) == 0)
-        DrawEmbossed(pDC, at.px, at.py, at.dw, at.dh, pSource);
+        image_effects::DrawEmbossed(pDC, at.px, at.py, at.dw, at.dh, pSource);
     else
         pDC->BitBlt(at.px, at.py, at.dw, at.dh, pSource, 0, 0, SRCCOPY);
 }

@@ -1,8 +1,9 @@
-// CNivImage::DrawEmbossed: the figure of a picture in the look of a disabled
-// button image, the shadow colour over the highlight colour one pixel to the
-// right and one pixel down.
+// DrawEmbossed: the figure of a picture in the look of a disabled button
+// image, the shadow colour over the highlight colour one pixel to the right
+// and one pixel down.
 
 #include "framework/scoped_dc.h"
+#include "image/effects.h"
 #include "image/image_holder.h"
 
 namespace {
@@ -32,7 +33,7 @@ void CopyFigure(CDC* pMono, CDC* pSrc, int cx, int cy)
 
 }  // namespace
 
-void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
+void image_effects::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
 {
     // Declared so that the destructors release in this order: pDC restored
     // (which deselects the brush), the memory DC restored (which deselects
@@ -75,3 +76,8 @@ void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
     }
     pDC->BitBlt(x, y, cx, cy, &dcMono, 0, 0, ROP_PSDPXAX);
 }  // the highlight brush is still here only when the shadow brush failed
+
+void CNivImage::DrawEmbossed(CDC* pDC, int x, int y, int cx, int cy, CDC* pSrc)
+{
+    image_effects::DrawEmbossed(pDC, x, y, cx, cy, pSrc);
+}

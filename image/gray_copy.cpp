@@ -1,11 +1,12 @@
-// CNivImage::MakeGrayCopy: a gray DIB-section copy of a bitmap. Up to 8 bits
+// MakeGrayCopy: a gray DIB-section copy of a bitmap. Up to 8 bits
 // per pixel only the colour table changes; from 16 bits on every pixel does.
 // With DRAW_TRANSPARENT the transparent colour is left as it is, so that it
 // still marks the transparent pixels after the conversion.
 
+#include "framework/scoped_dc.h"
+#include "image/effects.h"
 #include "image/gray_conversion.h"
 #include "image/image_holder.h"
-#include "framework/scoped_dc.h"
 
 #include <new>
 #include <vector>
@@ -161,7 +162,7 @@ void GrayPixels(const GrayConversion& conversion, CDC* pDC, CBitmap& bmCopy, con
 
 }  // namespace
 
-HBITMAP CNivImage::MakeGrayCopy(CDC* pDC, HBITMAP hSrc)
+HBITMAP image_effects::MakeGrayCopy(CDC* pDC, HBITMAP hSrc, UINT nFlags, COLORREF clrTransparent)
 {
     BITMAP bm{};
     if (::GetObjectW(hSrc, sizeof(bm), &bm) == 0)
@@ -171,10 +172,15 @@ HBITMAP CNivImage::MakeGrayCopy(CDC* pDC, HBITMAP hSrc)
     if (!bmCopy.Attach(::CopyImage(hSrc, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)))
         return nullptr;
 
-    const GrayConversion conversion{(m_nDrawFlags & DRAW_TRANSPARENT) != 0, m_clrTransparent};
+    const GrayConversion conversion{(nFlags & DRAW_TRANSPARENT) != 0, clrTransparent};
     if (bm.bmBitsPixel < 16)
         GrayColourTable(conversion, pDC, bmCopy, bm.bmBitsPixel);
     else
         GrayPixels(conversion, pDC, bmCopy, bm);
     return static_cast<HBITMAP>(bmCopy.Detach());
+}
+
+HBITMAP CNivImage::MakeGrayCopy(CDC* pDC, HBITMAP hSrc)
+{
+    return image_effects::MakeGrayCopy(pDC, hSrc, m_nDrawFlags, m_clrTransparent);
 }

@@ -11,7 +11,8 @@ constexpr UINT IMG_ICON = 0x1;
 constexpr UINT IMG_BITMAP = 0x2;
 constexpr UINT IMG_OWNED = 0x4;
 
-// Draw flags (m_nDrawFlags).
+// Draw flags, given to Draw. A new effect is a flag here, handled where
+// Draw composes (draw.cpp), with what it needs passed as arguments.
 constexpr UINT DRAW_TRANSPARENT = 0x10;
 constexpr UINT DRAW_STRETCH = 0x20;
 constexpr UINT DRAW_CENTER = 0x40;
@@ -36,6 +37,10 @@ public:
     // Draws the picture into (x, y, cx, cy) of pDC; leaves pDC's clip region
     // set to that rectangle.
     void Draw(CDC* pDC, int x, int y, int cx, int cy, UINT nFlags);
+    // The effects of effects.h with this holder's m_nDrawFlags and
+    // m_clrTransparent. Draw itself passes its own flags to those functions,
+    // so these members serve callers outside a Draw.
+    //
     // Lays the picture in pSrc over the background in pDst through a mask of
     // the transparent colour.
     void DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc);
@@ -46,7 +51,7 @@ public:
 
     HANDLE m_hImage = nullptr;
     UINT m_nImageFlags = 0;
-    UINT m_nDrawFlags = 0;
+    UINT m_nDrawFlags = 0;  // the flags of the last Draw
     SIZE m_size = {0, 0};
     COLORREF m_clrTransparent = CLR_AUTO;
 

@@ -1,8 +1,9 @@
-// CNivImage::DrawMasked: the picture laid over a background so that pixels
+// DrawMasked: the picture laid over a background so that pixels
 // of the transparent colour let the background show, through a one-bit mask
 // and three raster transfers. The platform does all per-pixel work.
 
 #include "framework/scoped_dc.h"
+#include "image/effects.h"
 #include "image/image_holder.h"
 
 namespace {
@@ -13,7 +14,8 @@ constexpr COLORREF BLACK = RGB(0, 0, 0);
 // The disabled look: the figure of the picture in pSrc (every pixel neither
 // white nor transparent) embossed onto a white work bitmap, selected into
 // dcWork, whose white pixels then count as transparent.
-void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, CDC& dcWork, CBitmap& bmWork)
+void DrawDisabledFigure(COLORREF clrTransparent, CDC* pDst, int cx, int cy, CDC* pSrc, CDC& dcWork,
+                        CBitmap& bmWork)
 {
     // Declared so that the emboss source DC goes first, then the holder,
     // then the picture copy and the white canvas.
@@ -38,16 +40,16 @@ void DrawDisabledFigure(CNivImage& image, CDC* pDst, int cx, int cy, CDC* pSrc, 
     // nested Draw turns the transparent pixels white and, with neither
     // DRAW_DISABLED nor DRAW_GRAY, nests no further.
     copyHolder.Attach(static_cast<HBITMAP>(bmCopy), IMG_BITMAP);
-    copyHolder.m_clrTransparent = image.m_clrTransparent;
+    copyHolder.m_clrTransparent = clrTransparent;
     if (bmCopy.GetSafeHandle() != nullptr)
         copyHolder.Draw(&dcEmbossSource, 0, 0, cx, cy, DRAW_TRANSPARENT);
 
-    image.DrawEmbossed(&dcWork, 0, 0, cx, cy, &dcEmbossSource);
+    image_effects::DrawEmbossed(&dcWork, 0, 0, cx, cy, &dcEmbossSource);
 }
 
 }  // namespace
 
-void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
+void image_effects::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc, UINT nFlags, COLORREF clrTransparent)
 {
     // Declared so that the destructors release in this order, also when the
     // gray copy raises: the work and mask DCs (restored, then deleted), the
@@ -67,14 +69,14 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
     // black; pixels of the transparent colour become 1 in the mask.
     pDst->SetBkColor(WHITE);
     pDst->SetTextColor(BLACK);
-    pSrc->SetBkColor(m_clrTransparent);
+    pSrc->SetBkColor(clrTransparent);
 
     CDC* pComposite = pSrc;
-    if ((m_nDrawFlags & DRAW_DISABLED) != 0) {
+    if ((nFlags & DRAW_DISABLED) != 0) {
         // Without its work bitmap the figure has nowhere to go.
         if (dcWork.GetSafeHdc() == nullptr || !bmWork.CreateCompatibleBitmap(pDst, cx, cy))
             return;
-        DrawDisabledFigure(*this, pDst, cx, cy, pSrc, dcWork, bmWork);
+        DrawDisabledFigure(clrTransparent, pDst, cx, cy, pSrc, dcWork, bmWork);
         pComposite = &dcWork;  // its background colour is the white of its fill
     }
 
@@ -87,9 +89,9 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
 
     // After the mask, so that transparency is decided on colours, not on
     // gray values. The restore of pSrc selects its own bitmap again.
-    if ((m_nDrawFlags & DRAW_GRAY) != 0) {
+    if ((nFlags & DRAW_GRAY) != 0) {
         const auto hPicture = static_cast<HBITMAP>(pSrc->GetCurrentObject(OBJ_BITMAP));
-        bmGray.Attach(MakeGrayCopy(pSrc, hPicture));
+        bmGray.Attach(MakeGrayCopy(pSrc, hPicture, nFlags, clrTransparent));
         pSrc->SelectObject(&bmGray);
     }
 
@@ -97,4 +99,9 @@ void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
     pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
     pDst->BitBlt(0, 0, cx, cy, &dcMask, 0, 0, SRCAND);
     pDst->BitBlt(0, 0, cx, cy, pComposite, 0, 0, SRCINVERT);
+}
+
+void CNivImage::DrawMasked(CDC* pDst, int cx, int cy, CDC* pSrc)
+{
+    image_effects::DrawMasked(pDst, cx, cy, pSrc, m_nDrawFlags, m_clrTransparent);
 }
