@@ -58,6 +58,12 @@ public:
     bool OpenPictureLibrary(const CString& strPath);
     void ClosePictureSource();
 
+    // Paints the pane's inside, (1, 1) to (w - 2, h - 2): the hatch with the
+    // current picture centred on it, its transparent colour letting the
+    // hatch show. dc covers a pane of this size; its outer ring of one pixel
+    // is left as it is.
+    void PaintPane(CDC& dc, SIZE size);
+
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

@@ -10,10 +10,9 @@ constexpr COLORREF kHatchColour = RGB(240, 240, 240);
 
 // The pane is an etched-frame static that paints only its frame; the dialog
 // paints the inside through the pane's own DC, from outside the control, so
-// the frame ring stays the control's and the picture is composed off-screen
-// and reaches the pane in one copy. The etched frame is two pixels wide, so
-// whenever the pane is due to paint itself it must do so before the inside
-// is painted, or its inner line would land on the picture afterwards.
+// the frame ring stays the control's. The etched frame is two pixels wide,
+// so whenever the pane is due to paint itself it must do so before the
+// inside is painted, or its inner line would land on the picture afterwards.
 void CCompose::OnPaint()
 {
     if (IsIconic()) {
@@ -26,17 +25,24 @@ void CCompose::OnPaint()
     // the pane even when this paint could not draw it.
     m_stPicture.GetClientRect(&m_rcPicture);
 
-    // Declared so that the off-screen DC goes first (restored, which
-    // deselects its bitmap), then the pane's DC, the bitmap and the brush.
-    CBrush hatch(HS_DIAGCROSS, kHatchColour);
-    CBitmap offscreenBitmap;
     CClientDC paneDC(&m_stPicture);
     if (paneDC.GetSafeHdc() == nullptr)
         return;
+    PaintPane(paneDC, {m_rcPicture.right - m_rcPicture.left, m_rcPicture.bottom - m_rcPicture.top});
+}
+
+// Composed off-screen, so that the pane receives the finished picture in one
+// copy; the memory DC's default colours give the hatch its white gaps.
+void CCompose::PaintPane(CDC& dc, SIZE size)
+{
+    // Declared so that the off-screen DC goes first (restored, which
+    // deselects its bitmap), then the bitmap and the brush.
+    CBrush hatch(HS_DIAGCROSS, kHatchColour);
+    CBitmap offscreenBitmap;
     CDeletingMemoryDC offscreenDC;
-    const int w = m_rcPicture.right - m_rcPicture.left;
-    const int h = m_rcPicture.bottom - m_rcPicture.top;
-    if (!offscreenDC.Create(&paneDC) || !offscreenBitmap.CreateCompatibleBitmap(&paneDC, w, h))
+    const int w = size.cx;
+    const int h = size.cy;
+    if (!offscreenDC.Create(&dc) || !offscreenBitmap.CreateCompatibleBitmap(&dc, w, h))
         return;
 
     offscreenDC.SelectObject(&offscreenBitmap);
@@ -44,5 +50,5 @@ void CCompose::OnPaint()
     offscreenDC.FillRect(&rcInner, &hatch);
     if (m_image.m_hImage != nullptr)
         m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
-    paneDC.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
+    dc.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
 }

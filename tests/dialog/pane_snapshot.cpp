@@ -37,16 +37,23 @@ std::vector<COLORREF> ReadDib32(HDC hSource, int width, int height, const RECT* 
 
 }  // namespace
 
+PaneImage ReadDC(HDC hDC, int width, int height)
+{
+    PaneImage image;
+    image.width = width;
+    image.height = height;
+    image.pixels = ReadDib32(hDC, width, height, nullptr, nullptr);
+    return image;
+}
+
 PaneImage ReadPane(HWND hPane)
 {
     PaneImage image;
     RECT rc{};
     if (!GetClientRect(hPane, &rc) || rc.right <= 0 || rc.bottom <= 0)
         return image;
-    image.width = rc.right;
-    image.height = rc.bottom;
     HDC hPaneDC = GetDC(hPane);
-    image.pixels = ReadDib32(hPaneDC, image.width, image.height, nullptr, nullptr);
+    image = ReadDC(hPaneDC, rc.right, rc.bottom);
     ReleaseDC(hPane, hPaneDC);
     return image;
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the picture pane shows, read back from its window DC, and what it
-// should show: the platform's own hatch brush on white with a framed fixture
-// picture centred on it.
+// What the picture pane shows, read back from a DC (a memory DC it was
+// painted into, or its window DC), and what it should show: the platform's
+// own hatch brush on white with a framed fixture picture centred on it.
 
 #include <windows.h>
 
@@ -18,6 +18,9 @@ struct PaneImage {
     COLORREF At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
     COLORREF& At(int x, int y) { return pixels[static_cast<size_t>(y) * width + x]; }
 };
+
+// (0, 0)-(width, height) of a DC as it holds it now.
+PaneImage ReadDC(HDC hDC, int width, int height);
 
 // The pane's client area as its window surface holds it now. Read on the
 // thread that owns the pane: under Wine a window DC got by another thread

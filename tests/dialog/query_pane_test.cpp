@@ -1,6 +1,6 @@
-// The picture pane and the query command, end to end: the real plug-in,
-// called by a real host window, typed into, Enter pressed, its pane read
-// back pixel by pixel from the screen.
+// The picture pane on the screen and the query command, end to end: the
+// real plug-in, called by a real host window, typed into, Enter pressed, its
+// pane read back pixel by pixel from the screen.
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,6 @@
 
 namespace {
 
-using pane_test::CentredOrigin;
 using pane_test::Differences;
 using pane_test::ExpectedPane;
 using pane_test::FramedPicture;
@@ -92,120 +91,14 @@ void TypeOver(DialogDriver& d, const std::wstring& text)
     DialogDriver::WaitUntil([&] { return d.ItemText(IDC_CHAR) == text; });
 }
 
-struct PaneCase {
-    const char* name;
-    wchar_t ch;                     // the character given to query
-    const FramedPicture* pPicture;  // what the pane shows, null: the hatch alone
-};
-
-class PaneShows : public PaneTest, public ::testing::WithParamInterface<PaneCase> {};
-
-TEST_P(PaneShows, HatchWithThePictureCentredAndItsFrameTransparent)
-{
-    const PaneCase& c = GetParam();
-    std::wstring differences;
-    HostWindow host;
-    const HostRun run = Run(host.Hwnd(), std::wstring(1, c.ch), [&](DialogDriver& d) {
-        differences = WaitForPane(d, c.pPicture);
-        test_support::CloseWithEscape(d);
-    });
-    EXPECT_TRUE(RanAndClosed(run));
-    EXPECT_EQ(differences, L"");
-}
-
-// columns: name, character, picture the pane must show
-INSTANTIATE_TEST_SUITE_P(Cases, PaneShows,
-                         ::testing::Values(PaneCase{"picture_smaller_than_pane", kYong, &kFramed40x20},
-                                           PaneCase{"picture_larger_than_pane_is_cut", kBig, &kFramed600x300},
-                                           PaneCase{"no_picture_hatch_alone", kNone, nullptr}),
-                         [](const ::testing::TestParamInfo<PaneCase>& info) { return std::string(info.param.name); });
-
-TEST_F(PaneTest, OuterRingIsTheControlsOwnFrame)
-{
-    // The one-pixel ring keeps what the etched frame paints: the same pixels
-    // as the same control shows with no picture drawn inside.
-    PaneImage withPicture, withoutPicture;
-    HostWindow host;
-    auto readRing = [](PaneImage* pImage) {
-        return [pImage](DialogDriver& d) {
-            WaitForPane(d, nullptr);
-            DialogDriver::WaitUntil([&] { return false; }, 300);
-            *pImage = Reader().Read(d.Item(IDC_PICTURE));
-            test_support::CloseWithEscape(d);
-        };
-    };
-    EXPECT_TRUE(RanAndClosed(Run(host.Hwnd(), std::wstring(1, kBig), readRing(&withPicture))));
-    EXPECT_TRUE(RanAndClosed(Run(nullptr, std::wstring(1, kBig), readRing(&withoutPicture))));
-    ASSERT_FALSE(withPicture.pixels.empty());
-    ASSERT_EQ(withPicture.width, withoutPicture.width);
-    ASSERT_EQ(withPicture.height, withoutPicture.height);
-    const int w = withPicture.width;
-    const int h = withPicture.height;
-    const COLORREF kPictureInner = kFramed600x300.inner;
-    for (int x = 0; x < w; ++x) {
-        for (int y : {0, h - 1}) {
-            EXPECT_EQ(withPicture.At(x, y), withoutPicture.At(x, y)) << "ring at " << x << ", " << y;
-            EXPECT_NE(withPicture.At(x, y), kPictureInner) << "picture on the ring at " << x << ", " << y;
-        }
-    }
-    for (int y = 0; y < h; ++y) {
-        for (int x : {0, w - 1}) {
-            EXPECT_EQ(withPicture.At(x, y), withoutPicture.At(x, y)) << "ring at " << x << ", " << y;
-            EXPECT_NE(withPicture.At(x, y), kPictureInner) << "picture on the ring at " << x << ", " << y;
-        }
-    }
-    // The frame is the control's etched edge, not white or hatch: its outer
-    // line is the shadow colour at the top and left, the highlight colour at
-    // the bottom and right (the top-right and bottom-left corners belong to
-    // either side).
-    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
-    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
-    for (int x = 0; x < w - 1; ++x) {
-        EXPECT_EQ(withPicture.At(x, 0), shadow) << "top at " << x;
-        EXPECT_EQ(withPicture.At(x + 1, h - 1), highlight) << "bottom at " << x + 1;
-    }
-    for (int y = 0; y < h - 1; ++y) {
-        EXPECT_EQ(withPicture.At(0, y), shadow) << "left at " << y;
-        EXPECT_EQ(withPicture.At(w - 1, y + 1), highlight) << "right at " << y + 1;
-    }
-}
-
-TEST_F(PaneTest, PictureLandsCentredInAPaneOf100By50)
-{
-    std::wstring differences;
-    POINT firstInner{-1, -1};
-    HostWindow host;
-    const HostRun run = Run(host.Hwnd(), std::wstring(1, kYong), [&](DialogDriver& d) {
-        WaitForPane(d, &kFramed40x20);
-        HWND hPane = d.Item(IDC_PICTURE);
-        SetWindowPos(hPane, nullptr, 0, 0, 100, 50, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        RedrawWindow(d.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-        differences = WaitForPane(d, &kFramed40x20);
-        const PaneImage seen = Reader().Read(hPane);
-        for (int y = 0; y < seen.height && firstInner.x < 0; ++y) {
-            for (int x = 0; x < seen.width; ++x) {
-                if (seen.At(x, y) == kFramed40x20.inner) {
-                    firstInner = {x, y};
-                    break;
-                }
-            }
-        }
-        test_support::CloseWithEscape(d);
-    });
-    EXPECT_TRUE(RanAndClosed(run));
-    EXPECT_EQ(differences, L"");
-    // (1 + 49 - 20, 1 + 24 - 10) = (30, 15); the navy starts 4 pixels inside.
-    EXPECT_EQ(CentredOrigin(100, 50, kFramed40x20).x, 30);
-    EXPECT_EQ(CentredOrigin(100, 50, kFramed40x20).y, 15);
-    EXPECT_EQ(firstInner.x, 34);
-    EXPECT_EQ(firstInner.y, 19);
-}
-
-TEST_F(PaneTest, PictureStaysThroughCoveringAndForeignPaints)
+// The one test of the transfer to the screen; what is composed is tested in
+// a memory DC (pane_composition_test.cpp).
+TEST_F(PaneTest, PaneShowsTheComposedPictureInItsOwnFrameThroughCoveringAndForeignPaints)
 {
     // columns of the checks below: what happened to the dialog, and the
     // differences seen afterwards.
     std::vector<std::pair<std::wstring, std::wstring>> checks;
+    PaneImage ring;
     HostWindow host;
     const HostRun run = Run(host.Hwnd(), std::wstring(1, kYong), [&](DialogDriver& d) {
         checks.emplace_back(L"idle after opening", WaitForPane(d, &kFramed40x20));
@@ -224,6 +117,7 @@ TEST_F(PaneTest, PictureStaysThroughCoveringAndForeignPaints)
         }
         DestroyWindow(hCover);
         checks.emplace_back(L"covered and uncovered", WaitForPane(d, &kFramed40x20));
+        ring = Reader().Read(d.Item(IDC_PICTURE));  // before the scribble below covers it
 
         // Scribbled over, then a paint whose invalid region lies outside the pane.
         HWND hPane = d.Item(IDC_PICTURE);
@@ -246,6 +140,24 @@ TEST_F(PaneTest, PictureStaysThroughCoveringAndForeignPaints)
     ASSERT_EQ(checks.size(), 3u);
     for (const auto& [what, differences] : checks)
         EXPECT_EQ(differences, L"") << ::testing::PrintToString(what);
+
+    // The one-pixel ring is the control's etched edge, never the picture's
+    // or the hatch: its outer line is the shadow colour at the top and left,
+    // the highlight colour at the bottom and right (the top-right and
+    // bottom-left corners belong to either side).
+    ASSERT_FALSE(ring.pixels.empty());
+    const int w = ring.width;
+    const int h = ring.height;
+    const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
+    for (int x = 0; x < w - 1; ++x) {
+        EXPECT_EQ(ring.At(x, 0), shadow) << "top at " << x;
+        EXPECT_EQ(ring.At(x + 1, h - 1), highlight) << "bottom at " << x + 1;
+    }
+    for (int y = 0; y < h - 1; ++y) {
+        EXPECT_EQ(ring.At(0, y), shadow) << "left at " << y;
+        EXPECT_EQ(ring.At(w - 1, y + 1), highlight) << "right at " << y + 1;
+    }
 }
 
 struct QueryCase {
