@@ -1,6 +1,6 @@
 #pragma once
-// White-box runs of the lookup dialog, for test programs that link
-// lumbek_core and res/lumbek.rc: the real CCompose, run modally inside the
+// White-box runs of the lookup dialog, for test programs that link the
+// dialog library and res/lumbek.rc: the real CCompose, run modally inside the
 // plug-in's module state, with a test's inspection right after its
 // initialisation; then the dialog ends before it is ever shown, and its
 // window is destroyed as after any run.
