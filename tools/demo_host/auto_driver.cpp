@@ -35,26 +35,20 @@ AutoDriver::AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lo
 {
 }
 
-AutoDriver::~AutoDriver()
-{
-    if (m_hThread != nullptr)
-        CloseHandle(m_hThread);
-}
-
 bool AutoDriver::Start()
 {
-    m_hThread = CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr);
-    return m_hThread != nullptr;
+    m_thread.Reset(CreateThread(nullptr, 0, ThreadProc, this, 0, nullptr));
+    return m_thread.IsValid();
 }
 
 int AutoDriver::Finish()
 {
-    if (m_hThread == nullptr)
+    if (!m_thread.IsValid())
         return 1;
-    if (WaitForSingleObject(m_hThread, kStepTimeoutMs) != WAIT_OBJECT_0)
+    if (WaitForSingleObject(m_thread.Get(), kStepTimeoutMs) != WAIT_OBJECT_0)
         return 1;
     DWORD code = 1;
-    GetExitCodeThread(m_hThread, &code);
+    GetExitCodeThread(m_thread.Get(), &code);
     return static_cast<int>(code);
 }
 

@@ -13,13 +13,13 @@
 
 #include <string>
 
+#include "framework/scoped_handle.h"
 #include "tools/demo_host/host_window.h"
 #include "tools/demo_host/progress_log.h"
 
 class AutoDriver {
 public:
     AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lookupText, DWORD holdMs);
-    ~AutoDriver();
     AutoDriver(const AutoDriver&) = delete;
     AutoDriver& operator=(const AutoDriver&) = delete;
 
@@ -39,5 +39,5 @@ private:
     ProgressLog& m_log;
     const std::wstring m_lookupText;
     const DWORD m_holdMs;
-    HANDLE m_hThread = nullptr;
+    CScopedKernelObject m_thread;
 };

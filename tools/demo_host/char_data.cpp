@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cwchar>
 
+#include "framework/scoped_handle.h"
+
 namespace {
 
 // Field order of a data line, after the code point.
@@ -59,17 +61,20 @@ bool CharData::Load(const std::wstring& path)
 {
     m_text.clear();
     m_lines.clear();
-    HANDLE hFile = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
-        return false;
-    const DWORD size = GetFileSize(hFile, nullptr);
-    bool ok = size != INVALID_FILE_SIZE;
-    if (ok) {
-        m_text.resize(size);
-        DWORD nRead = 0;
-        ok = size == 0 || (ReadFile(hFile, m_text.data(), size, &nRead, nullptr) && nRead == size);
+    bool ok = false;
+    {
+        const CScopedFile file(
+            CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (!file.IsValid())
+            return false;
+        const DWORD size = GetFileSize(file.Get(), nullptr);
+        ok = size != INVALID_FILE_SIZE;
+        if (ok) {
+            m_text.resize(size);
+            DWORD nRead = 0;
+            ok = size == 0 || (ReadFile(file.Get(), m_text.data(), size, &nRead, nullptr) && nRead == size);
+        }
     }
-    CloseHandle(hFile);
     if (!ok) {
         m_text.clear();
         return false;

@@ -38,8 +38,8 @@ HostWindow::HostWindow(const CharData& data, LUMBEK_QUERY_PROC pfnQuery, std::ws
       m_pfnQuery(pfnQuery),
       m_basePath(std::move(basePath)),
       m_log(log),
-      m_hAnswered(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      m_hQueryReturned(CreateEventW(nullptr, TRUE, FALSE, nullptr))
+      m_answered(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_queryReturned(CreateEventW(nullptr, TRUE, FALSE, nullptr))
 {
 }
 
@@ -49,8 +49,6 @@ HostWindow::~HostWindow()
         DestroyWindow(m_hWnd);
     if (m_hFont != nullptr)
         DeleteObject(m_hFont);
-    CloseHandle(m_hQueryReturned);
-    CloseHandle(m_hAnswered);
 }
 
 bool HostWindow::Create(HINSTANCE hInstance, int nShow)
@@ -184,7 +182,7 @@ void HostWindow::RunQuery()
     if (m_bInQuery)
         return;
     m_bInQuery = true;
-    ResetEvent(m_hQueryReturned);
+    ResetEvent(m_queryReturned.Get());
 
     const std::wstring text = TextOf(m_hCharEdit);
     const std::wstring description = m_data.Describe(FirstCodePoint(text));
@@ -195,7 +193,7 @@ void HostWindow::RunQuery()
 
     AddLine(L"query returned " + std::to_wstring(result), L"");
     m_bInQuery = false;
-    SetEvent(m_hQueryReturned);
+    SetEvent(m_queryReturned.Get());
     if (m_bCloseAfterQuery || m_bClosePending)
         DestroyWindow(m_hWnd);
 }
@@ -211,7 +209,7 @@ LRESULT HostWindow::OnComposeQuery(HWND hDialog, const wchar_t* pszChar)
     m_lastAnswer = description;
     ReleaseSRWLockExclusive(&m_answerLock);
     SendMessageW(hDialog, WM_COMPOSE_QUERY, 0, reinterpret_cast<LPARAM>(description.c_str()));
-    SetEvent(m_hAnswered);
+    SetEvent(m_answered.Get());
     return 0;
 }
 

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "framework/scoped_handle.h"
 #include "lumbek.h"
 #include "tools/demo_host/char_data.h"
 #include "tools/demo_host/progress_log.h"
@@ -28,8 +29,8 @@ public:
 
     // For a driver on another thread: set after each answer to the plug-in
     // (auto-reset), and when a query call has returned (manual reset).
-    HANDLE AnsweredEvent() const { return m_hAnswered; }
-    HANDLE QueryReturnedEvent() const { return m_hQueryReturned; }
+    HANDLE AnsweredEvent() const { return m_answered.Get(); }
+    HANDLE QueryReturnedEvent() const { return m_queryReturned.Get(); }
     std::wstring LastAnswer() const;
 
 private:
@@ -56,8 +57,8 @@ private:
     bool m_bCloseAfterQuery = false;
     bool m_bClosePending = false;
 
-    HANDLE m_hAnswered;
-    HANDLE m_hQueryReturned;
+    CScopedKernelObject m_answered;
+    CScopedKernelObject m_queryReturned;
     mutable SRWLOCK m_answerLock = SRWLOCK_INIT;
     std::wstring m_lastAnswer;
 };

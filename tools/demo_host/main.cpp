@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/scoped_handle.h"
 #include "lumbek.h"
 #include "tools/demo_host/auto_driver.h"
 #include "tools/demo_host/char_data.h"
@@ -29,24 +30,17 @@ namespace {
 // plug-ins, and released once on every way out.
 class PluginLibrary {
 public:
-    explicit PluginLibrary(const std::wstring& path) : m_hModule(LoadLibraryW(path.c_str()))
+    explicit PluginLibrary(const std::wstring& path) : m_module(LoadLibraryW(path.c_str()))
     {
-        if (m_hModule != nullptr)
+        if (m_module.IsValid())
             m_pfnQuery = reinterpret_cast<LUMBEK_QUERY_PROC>(
-                reinterpret_cast<void*>(GetProcAddress(m_hModule, LUMBEK_QUERY_EXPORT)));
+                reinterpret_cast<void*>(GetProcAddress(m_module.Get(), LUMBEK_QUERY_EXPORT)));
     }
-    ~PluginLibrary()
-    {
-        if (m_hModule != nullptr)
-            FreeLibrary(m_hModule);
-    }
-    PluginLibrary(const PluginLibrary&) = delete;
-    PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     LUMBEK_QUERY_PROC Query() const { return m_pfnQuery; }
 
 private:
-    HMODULE m_hModule;
+    CScopedModule m_module;
     LUMBEK_QUERY_PROC m_pfnQuery = nullptr;
 };
 

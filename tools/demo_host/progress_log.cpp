@@ -6,17 +6,11 @@
 
 ProgressLog::ProgressLog() : m_startTicks(GetTickCount64()) {}
 
-ProgressLog::~ProgressLog()
-{
-    if (m_hFile != INVALID_HANDLE_VALUE)
-        CloseHandle(m_hFile);
-}
-
 bool ProgressLog::OpenFile(const std::wstring& path)
 {
-    m_hFile = CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                          FILE_ATTRIBUTE_NORMAL, nullptr);
-    return m_hFile != INVALID_HANDLE_VALUE;
+    m_file.Reset(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return m_file.IsValid();
 }
 
 std::wstring ProgressLog::Write(const std::wstring& line)
@@ -26,10 +20,10 @@ std::wstring ProgressLog::Write(const std::wstring& line)
     std::wstring text = stamp + line;  // not const: returned by move
 
     AcquireSRWLockExclusive(&m_lock);
-    if (m_hFile != INVALID_HANDLE_VALUE) {
+    if (m_file.IsValid()) {
         const std::string bytes = WideToUtf8(text + L"\n");
         DWORD nWritten = 0;
-        WriteFile(m_hFile, bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
+        WriteFile(m_file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &nWritten, nullptr);
     }
     ReleaseSRWLockExclusive(&m_lock);
     return text;

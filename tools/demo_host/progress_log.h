@@ -7,10 +7,11 @@
 
 #include <string>
 
+#include "framework/scoped_handle.h"
+
 class ProgressLog {
 public:
     ProgressLog();
-    ~ProgressLog();
     ProgressLog(const ProgressLog&) = delete;
     ProgressLog& operator=(const ProgressLog&) = delete;
 
@@ -22,7 +23,7 @@ public:
 
 private:
     SRWLOCK m_lock = SRWLOCK_INIT;
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    CScopedFile m_file;
     ULONGLONG m_startTicks;
 };
 
