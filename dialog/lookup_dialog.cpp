@@ -8,6 +8,8 @@ BEGIN_MESSAGE_MAP(CCompose, CDialog)
     ON_WM_PAINT()
     ON_MESSAGE(WM_COMPOSE_QUERY, OnHostText)
     ON_BN_CLICKED(IDOK, OnQuery)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(IDM_COPY_PICTURE, OnCopyPicture)
 END_MESSAGE_MAP()
 
 namespace {
@@ -41,6 +43,7 @@ BOOL CCompose::OnInitDialog()
                                       FF_SWISS | DEFAULT_PITCH, kTextFontFace));
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);
+    m_copyKey.Install(m_edChar, IDM_COPY_PICTURE);
 
     ShowDescription();
 
@@ -65,5 +68,6 @@ void CCompose::ShowDescription()
 
 void CCompose::OnDestroy()
 {
+    m_copyKey.Remove();
     ClosePictureSource();
 }

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "dialog/copy_key.h"
 #include "dialog/decode_failures.h"
 #include "dialog/picture_source.h"
 #include "framework/afx.h"
@@ -46,10 +47,20 @@ public:
     CDecodeFailures m_decodeFailures;
     // m_image holds the character's own picture, not blank.gif or nothing.
     bool m_bOwnPictureShown = false;
+    // The picture's own data as it was decoded, for copying it.
+    CAutoFreeBlock m_hPictureData;
+    DWORD m_nPictureBytes = 0;
+    CCopyPictureKey m_copyKey;
 
     bool LoadCharPicture();
     // Gives the pane the accessible name of what it now shows.
     void NamePicturePane();
+
+    // Only the character's own picture is copied: blank.gif is not it.
+    bool CanCopyPicture() const;
+    // The shown picture to the clipboard: a bitmap with its transparent
+    // colour on white, and the GIF's own bytes.
+    void CopyPicture();
 
     // The picture source: the first library of kPictureLibraryNames that
     // can be mapped, with a copy of its index, else the picture folder.
@@ -70,6 +81,8 @@ protected:
 
     void OnDestroy();
     void OnPaint();
+    void OnContextMenu(HWND hWnd, POINT ptScreen);
+    void OnCopyPicture();
     LRESULT OnHostText(WPARAM wParam, LPARAM lParam);
     void OnQuery();
 
@@ -79,7 +92,10 @@ private:
     // The data of m_strChar's picture, from the library or the folder.
     // *pbBlank tells whether it is blank.gif.
     bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank);
-    HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes);
+    // Keeps a copy of the data in *phData when it decodes.
+    HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes, HGLOBAL* phData);
+    // A packed bitmap (CF_DIB) of the picture on white, or null.
+    HGLOBAL MakePictureDib();
     void CopyCharIndex();
 
     DECLARE_MESSAGE_MAP()

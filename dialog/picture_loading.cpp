@@ -4,6 +4,7 @@
 #include <olectl.h>
 
 #include "dialog/lookup_dialog.h"
+#include "dialog/picture_library.h"
 
 namespace {
 
@@ -68,7 +69,11 @@ bool CCompose::LoadCharPicture()
     HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
     bool bBlank = false;
-    HBITMAP hBitmap = ReadPicture(&hBlock, &nBytes, &bBlank) ? DecodeUnlessKnownToFail(hBlock, nBytes) : nullptr;
+    HGLOBAL hData = nullptr;
+    HBITMAP hBitmap =
+        ReadPicture(&hBlock, &nBytes, &bBlank) ? DecodeUnlessKnownToFail(hBlock, nBytes, &hData) : nullptr;
+    m_hPictureData.Reset(hData);
+    m_nPictureBytes = hData != nullptr ? nBytes : 0;
     // A lookup that shows nothing must not leave the previous character's
     // picture beside this character's description.
     m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
@@ -76,21 +81,28 @@ bool CCompose::LoadCharPicture()
     return hBitmap != nullptr;
 }
 
-HBITMAP CCompose::DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes)
+HBITMAP CCompose::DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes, HGLOBAL* phData)
 {
+    *phData = nullptr;
     const void* pData = ::GlobalLock(hBlock);
     if (pData == nullptr) {
         ::GlobalFree(hBlock);
         return nullptr;
     }
     const CDecodeFailures::Fingerprint fingerprint = CDecodeFailures::Of(pData, nBytes);
-    ::GlobalUnlock(hBlock);
     if (m_decodeFailures.Contains(fingerprint)) {
+        ::GlobalUnlock(hBlock);
         ::GlobalFree(hBlock);
         return nullptr;
     }
+    // The stream frees the block it decodes, and copying needs the bytes.
+    CAutoFreeBlock data(CopyToMovableBlock(pData, nBytes));
+    ::GlobalUnlock(hBlock);
     HBITMAP hBitmap = DecodePictureBlock(hBlock, nBytes);
-    if (hBitmap == nullptr)
+    if (hBitmap == nullptr) {
         m_decodeFailures.Remember(fingerprint);
+        return nullptr;
+    }
+    *phData = data.Release();
     return hBitmap;
 }

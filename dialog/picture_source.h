@@ -54,6 +54,33 @@ private:
     HGLOBAL m_hBlock = nullptr;
 };
 
+// An unlocked movable block, freed when its owner goes or is reset, unless
+// it has been handed on (to the clipboard, which then owns it).
+class CAutoFreeBlock {
+public:
+    explicit CAutoFreeBlock(HGLOBAL hBlock = nullptr) : m_hBlock(hBlock) {}
+    ~CAutoFreeBlock() { Reset(); }
+    CAutoFreeBlock(const CAutoFreeBlock&) = delete;
+    CAutoFreeBlock& operator=(const CAutoFreeBlock&) = delete;
+
+    operator HGLOBAL() const { return m_hBlock; }  // NOLINT(google-explicit-constructor): used as the handle
+    void Reset(HGLOBAL hBlock = nullptr)
+    {
+        if (m_hBlock != nullptr)
+            ::GlobalFree(m_hBlock);
+        m_hBlock = hBlock;
+    }
+    [[nodiscard]] HGLOBAL Release()
+    {
+        HGLOBAL hBlock = m_hBlock;
+        m_hBlock = nullptr;
+        return hBlock;
+    }
+
+private:
+    HGLOBAL m_hBlock;
+};
+
 enum class LibraryPicture {
     Copied,   // *phBlock holds a copy of *pnBytes
     Missing,  // the library has no picture for the position: the folder's turn

@@ -35,6 +35,16 @@ LRESULT AfxThunkMessage(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam)
     return (static_cast<T*>(pTarget)->*F)(wParam, lParam);
 }
 
+// WM_CONTEXTMENU: the window clicked and the point in screen coordinates,
+// (-1, -1) when the menu was asked for from the keyboard.
+template <class T, void (T::*F)(HWND, POINT)>
+LRESULT AfxThunkContextMenu(CCmdTarget* pTarget, WPARAM wParam, LPARAM lParam)
+{
+    const POINT ptScreen = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    (static_cast<T*>(pTarget)->*F)(reinterpret_cast<HWND>(wParam), ptScreen);
+    return 0;
+}
+
 class CCmdTarget : public CObject {
     DECLARE_DYNAMIC(CCmdTarget)
 public:
@@ -68,6 +78,8 @@ protected:                                             \
 
 #define ON_WM_DESTROY() {WM_DESTROY, 0, 0, 0, &AfxThunkVoid<ThisClass, &ThisClass::OnDestroy>},
 #define ON_WM_PAINT() {WM_PAINT, 0, 0, 0, &AfxThunkVoid<ThisClass, &ThisClass::OnPaint>},
+#define ON_WM_CONTEXTMENU() \
+    {WM_CONTEXTMENU, 0, 0, 0, &AfxThunkContextMenu<ThisClass, &ThisClass::OnContextMenu>},
 #define ON_MESSAGE(message, memberFxn) \
     {(message), 0, 0, 0, &AfxThunkMessage<ThisClass, &ThisClass::memberFxn>},
 #define ON_COMMAND(id, memberFxn) \

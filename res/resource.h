@@ -12,6 +12,10 @@
 #define IDS_PANE_NO_PICTURE 5011
 #define IDS_PANE_NOTHING 5012
 
+// Copying the picture: the pane's menu command and its text.
+#define IDM_COPY_PICTURE 5020
+#define IDS_COPY_PICTURE 5013
+
 // Picture libraries: the character index (type "DAT") and the GIF pictures
 // (type "GIF"), numbered from GIF_ID_BASE by index position.
 #define IDR_CHAR_INDEX 5000

@@ -1,0 +1,141 @@
+// Copying the shown picture: as a device-independent bitmap with its
+// transparent colour on white, for any program that pastes pictures, and as
+// the GIF's own bytes under the format name that image programs look for.
+
+#include <cstring>
+
+#include "dialog/lookup_dialog.h"
+#include "dialog/picture_library.h"
+#include "framework/scoped_dc.h"
+
+namespace {
+
+// The clipboard format name under which image programs exchange GIF files.
+constexpr wchar_t kGifClipboardFormat[] = L"GIF";
+
+// Closes the clipboard it opened.
+class CClipboardOpen {
+public:
+    explicit CClipboardOpen(HWND hOwner) : m_bOpen(::OpenClipboard(hOwner) != FALSE) {}
+    ~CClipboardOpen()
+    {
+        if (m_bOpen)
+            ::CloseClipboard();
+    }
+    CClipboardOpen(const CClipboardOpen&) = delete;
+    CClipboardOpen& operator=(const CClipboardOpen&) = delete;
+
+    bool IsOpen() const { return m_bOpen; }
+
+private:
+    bool m_bOpen;
+};
+
+// Hands the block to the clipboard, which owns it once it is taken.
+void PlaceOnClipboard(UINT nFormat, CAutoFreeBlock& block)
+{
+    if (block != nullptr && ::SetClipboardData(nFormat, block) != nullptr)
+        static_cast<void>(block.Release());
+}
+
+}  // namespace
+
+bool CCompose::CanCopyPicture() const
+{
+    return m_bOwnPictureShown && m_image.m_hImage != nullptr && m_hPictureData != nullptr;
+}
+
+HGLOBAL CCompose::MakePictureDib()
+{
+    const int w = m_image.m_size.cx;
+    const int h = m_image.m_size.cy;
+    if (w <= 0 || h <= 0)
+        return nullptr;
+    // Bottom-up, 24 bits: the form every program that pastes a picture reads,
+    // with no alpha byte that some would take for transparency.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    info.bmiHeader.biCompression = BI_RGB;
+    const size_t nStride = (static_cast<size_t>(w) * 3 + 3) & ~static_cast<size_t>(3);
+    const size_t nPixelBytes = nStride * static_cast<size_t>(h);
+    info.bmiHeader.biSizeImage = static_cast<DWORD>(nPixelBytes);
+
+    // The DC goes first (restored, which deselects the bitmap), then the bitmap.
+    CBitmap bitmap;
+    CDeletingMemoryDC dc;
+    void* pBits = nullptr;
+    if (!dc.Create(nullptr) || !bitmap.CreateDIBSection(&dc, &info, DIB_RGB_COLORS, &pBits) || pBits == nullptr)
+        return nullptr;
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
+    m_image.Draw(&dc, 0, 0, w, h, DRAW_TRANSPARENT);
+    ::GdiFlush();
+
+    CAutoFreeBlock block(::GlobalAlloc(GMEM_MOVEABLE, sizeof(info.bmiHeader) + nPixelBytes));
+    auto* pBlock = block != nullptr ? static_cast<unsigned char*>(::GlobalLock(block)) : nullptr;
+    if (pBlock == nullptr)
+        return nullptr;
+    std::memcpy(pBlock, &info.bmiHeader, sizeof(info.bmiHeader));
+    std::memcpy(pBlock + sizeof(info.bmiHeader), pBits, nPixelBytes);
+    ::GlobalUnlock(block);
+    return block.Release();
+}
+
+void CCompose::CopyPicture()
+{
+    if (!CanCopyPicture())
+        return;
+    // Both blocks are made before the clipboard is opened and emptied, so a
+    // copy that cannot be made leaves the clipboard as it was.
+    CAutoFreeBlock dib(MakePictureDib());
+    CAutoFreeBlock gif;
+    if (const void* pData = ::GlobalLock(m_hPictureData)) {
+        gif.Reset(CopyToMovableBlock(pData, m_nPictureBytes));
+        ::GlobalUnlock(m_hPictureData);
+    }
+    const UINT nGifFormat = ::RegisterClipboardFormatW(kGifClipboardFormat);
+    if (dib == nullptr || gif == nullptr || nGifFormat == 0)
+        return;
+    CClipboardOpen clipboard(m_hWnd);
+    if (!clipboard.IsOpen() || !::EmptyClipboard())
+        return;
+    PlaceOnClipboard(CF_DIB, dib);
+    PlaceOnClipboard(nGifFormat, gif);
+}
+
+void CCompose::OnCopyPicture()
+{
+    CopyPicture();
+}
+
+// The pane is a static without SS_NOTIFY, so a click on it reaches the
+// dialog beneath, whose default handling turns a right-click into this.
+void CCompose::OnContextMenu(HWND, POINT ptScreen)
+{
+    RECT rcPane{};
+    ::GetWindowRect(m_stPicture, &rcPane);
+    const bool bFromKeyboard = ptScreen.x == -1 && ptScreen.y == -1;
+    if (bFromKeyboard) {
+        ptScreen = {(rcPane.left + rcPane.right) / 2, (rcPane.top + rcPane.bottom) / 2};
+    } else if (!::PtInRect(&rcPane, ptScreen)) {
+        return;
+    }
+    CString strCopy;
+    strCopy.LoadString(IDS_COPY_PICTURE);
+    HMENU hMenu = ::CreatePopupMenu();
+    if (hMenu == nullptr)
+        return;
+    const UINT nState = CanCopyPicture() ? MF_ENABLED : MF_GRAYED;
+    UINT nChosen = 0;
+    if (::AppendMenuW(hMenu, MF_STRING | nState, IDM_COPY_PICTURE, strCopy)) {
+        nChosen = static_cast<UINT>(::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                     ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr));
+    }
+    ::DestroyMenu(hMenu);
+    if (nChosen == IDM_COPY_PICTURE)
+        CopyPicture();
+}
