@@ -1,0 +1,56 @@
+#pragma once
+// Small frame sequences and an independent model of how they compose, for
+// the compositor's tests and the frame reader's.
+
+#include <cstdint>
+#include <vector>
+
+#include "pictures/frame_compositor.h"
+
+namespace frame_model {
+
+using pictures::Disposal;
+
+constexpr std::uint32_t kKey = 0x00FFF4D6;
+// Two colour tables: a global one, and a local one of other colours.
+extern const std::vector<std::uint32_t> kGlobal;
+extern const std::vector<std::uint32_t> kLocal;
+
+struct TestFrame {
+    int left = 0;
+    int top = 0;
+    int width = 1;
+    int height = 1;
+    Disposal disposal = Disposal::None;
+    int transparent = pictures::kNoTransparency;
+    bool interlaced = false;
+    bool local = false;
+    std::vector<std::uint8_t> indices;  // in the data's row order
+    int delayHundredths = 50;
+
+    const std::vector<std::uint32_t>& Table() const { return local ? kLocal : kGlobal; }
+    pictures::FrameImage Image() const;
+};
+
+// A frame of w x h at (x, y) whose indices run through every value of its
+// table and one past it, from a seed, so that neighbouring frames differ.
+TestFrame F(int x, int y, int w, int h, Disposal disposal, int transparent = pictures::kNoTransparency,
+            bool interlaced = false, bool local = false, int seed = 1);
+
+// The model: every frame's rows placed by walking the interlace passes,
+// every pixel tested against the screen on its own, and restoring to the
+// previous state done from a snapshot of the whole canvas.
+std::vector<std::uint32_t> ModelAfter(int w, int h, const std::vector<TestFrame>& frames, std::size_t last);
+
+struct CompositionCase {
+    const char* name;
+    int width;
+    int height;
+    std::vector<TestFrame> frames;
+};
+
+// Each disposal, offsets, local tables, transparency, interlacing, frames
+// past and wholly outside the screen.
+const std::vector<CompositionCase>& CompositionCases();
+
+}  // namespace frame_model
