@@ -22,6 +22,8 @@ ExternalProject_Add(native
     -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
     -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
     -DBUILD_TESTING=${BUILD_TESTING}
+    -DLUMBEK_FIXTURES=${CMAKE_BINARY_DIR}/fixtures
+    -DLUMBEK_CROSS_BIN=${CMAKE_BINARY_DIR}/bin
   INSTALL_COMMAND ""
   # Its own build decides what is out of date.
   BUILD_ALWAYS ON)
