@@ -13,8 +13,8 @@ namespace {
 
 // Two readers: under Wine every open, size and close of a file is a round
 // trip to its one server, and a second reader does its own part of the work
-// while the first waits (65,436 files: 8.1 s with one reader, 5.6 s with
-// two, 6.3 s with three).
+// while the first waits; a third adds nothing. The build benchmark sets the
+// builder against reading the same files one by one.
 constexpr unsigned kReadingThreads = 2;
 
 bool HasGifSignature(const unsigned char* pData, size_t nBytes)
