@@ -104,14 +104,15 @@ def check_layout(pe, size, what):
     check(header.TimeDateStamp == 0, what + ": no time stamp")
     check(optional.AddressOfEntryPoint == 0, what + ": no entry point")
     check(not hasattr(pe, "DIRECTORY_ENTRY_IMPORT"), what + ": no imports")
-    check(optional.SectionAlignment == 0x1000 and optional.FileAlignment == 0x200, what + ": alignments")
+    check(optional.SectionAlignment == 0x1000 and optional.FileAlignment == 0x1000, what + ": alignments")
     check([s.Name.rstrip(b"\0") for s in pe.sections] == [b".rsrc"], what + ": one .rsrc section")
     section = pe.sections[0]
     resources = optional.DATA_DIRECTORY[pefile.DIRECTORY_ENTRY["IMAGE_DIRECTORY_ENTRY_RESOURCE"]]
     check(resources.VirtualAddress == section.VirtualAddress, what + ": resource directory is the section")
     check(optional.SizeOfImage == (section.VirtualAddress + section.Misc_VirtualSize + 0xFFF) // 0x1000 * 0x1000,
           what + ": SizeOfImage")
-    check(section.PointerToRawData % 0x200 == 0 and section.SizeOfRawData % 0x200 == 0, what + ": raw data aligned")
+    check(section.PointerToRawData == section.VirtualAddress and section.SizeOfRawData % 0x1000 == 0,
+          what + ": raw data where the section is mapped, page-aligned")
     check(section.PointerToRawData + section.SizeOfRawData == size, what + ": the section ends the file")
     check(pe.verify_checksum(), what + ": checksum")
     # pefile warns about any entry point 0, which resource-only DLLs have,

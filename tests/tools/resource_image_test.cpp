@@ -143,7 +143,7 @@ TEST(ResourceImage, SameResourcesGiveTheSameBytesInAnyOrder)
 TEST(ResourceImage, HeadersDescribeAResourceOnlyDll)
 {
     const std::vector<unsigned char> image = ImageOf(Trees()[0]);
-    ASSERT_GE(image.size(), 0x200u);
+    ASSERT_GE(image.size(), 0x1000u);
     IMAGE_DOS_HEADER dos;
     std::memcpy(&dos, image.data(), sizeof(dos));
     ASSERT_EQ(dos.e_magic, IMAGE_DOS_SIGNATURE);
@@ -157,7 +157,8 @@ TEST(ResourceImage, HeadersDescribeAResourceOnlyDll)
     EXPECT_EQ(nt.OptionalHeader.Magic, IMAGE_NT_OPTIONAL_HDR64_MAGIC);
     EXPECT_EQ(nt.OptionalHeader.AddressOfEntryPoint, 0u);
     EXPECT_EQ(nt.OptionalHeader.SectionAlignment, 0x1000u);
-    EXPECT_EQ(nt.OptionalHeader.FileAlignment, 0x200u);
+    // Page-aligned in the file as in memory: the loader maps the pages.
+    EXPECT_EQ(nt.OptionalHeader.FileAlignment, 0x1000u);
     EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT].Size, 0u);
     EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC].Size, 0u);
     IMAGE_SECTION_HEADER section;
@@ -168,7 +169,8 @@ TEST(ResourceImage, HeadersDescribeAResourceOnlyDll)
     EXPECT_EQ(nt.OptionalHeader.SizeOfImage,
               (section.VirtualAddress + section.Misc.VirtualSize + 0xFFF) / 0x1000 * 0x1000);
     EXPECT_EQ(section.PointerToRawData + section.SizeOfRawData, image.size());
-    EXPECT_EQ(section.SizeOfRawData % 0x200, 0u);
+    EXPECT_EQ(section.PointerToRawData, section.VirtualAddress);
+    EXPECT_EQ(section.SizeOfRawData % 0x1000, 0u);
 }
 
 TEST(ResourceImage, RefusesDuplicatesAndImagesPastTheBound)

@@ -30,8 +30,13 @@ struct ResourceEntry {
     size_t nBytes = 0;
 };
 
+// The section lies in the file exactly as in memory, page for page, so a
+// loader maps the library's pages from the file instead of reading it whole:
+// under Wine an image whose raw data does not start on a page is copied into
+// memory at every mapping (27.5 MB read for each opening of a 65,436-picture
+// library, against nothing read and a tenth of the time page-aligned).
 constexpr DWORD kSectionAlignment = 0x1000;
-constexpr DWORD kFileAlignment = 0x200;
+constexpr DWORD kFileAlignment = kSectionAlignment;
 // Section and image sizes are 32-bit; a library stays well inside that.
 constexpr size_t kMaxImageBytes = 0x7FFF0000;
 
