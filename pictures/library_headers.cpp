@@ -75,4 +75,17 @@ LibraryHeaders CheckLibraryHeaders(const unsigned char* pHead, size_t nHeadBytes
     return LibraryHeaders::Fit;
 }
 
+bool SectionsStartOnPages(const unsigned char* pHead, size_t nHeadBytes)
+{
+    if (CheckLibraryHeaders(pHead, nHeadBytes, ~std::uint64_t{0}) != LibraryHeaders::Fit)
+        return false;
+    const unsigned char* pFile = pHead + Dword(pHead + 0x3C) + 4;
+    const unsigned char* pTable = pFile + kFileHeaderBytes + Word(pFile + 16);
+    for (unsigned i = 0; i < Word(pFile + 2); ++i) {
+        if (Dword(pTable + i * kSectionBytes + 20) % kPageBytes != 0)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace pictures

@@ -27,4 +27,11 @@ enum class LibraryHeaders {
 // at most both kLibraryHeadBytes and nFileBytes).
 LibraryHeaders CheckLibraryHeaders(const unsigned char* pHead, size_t nHeadBytes, std::uint64_t nFileBytes);
 
+// Whether every section's data starts on a page of the file, for headers
+// that CheckLibraryHeaders finds Fit. Only then does the loader map the
+// library's pages from the file: under Wine it otherwise copies the whole
+// library into memory at every mapping.
+constexpr std::uint32_t kPageBytes = 0x1000;
+bool SectionsStartOnPages(const unsigned char* pHead, size_t nHeadBytes);
+
 }  // namespace pictures

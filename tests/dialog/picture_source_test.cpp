@@ -31,6 +31,7 @@ enum class Library {
     UnitsAfterTerminator,  // 'A', U+4E00, the zero unit, then 'B'
     PastTheBound,  // 70,000 units 1 to 65,535, then 1, 2, ... again: no zero unit
     Refusing,      // a module whose entry point fails every load; index "A"
+    OldLayout,     // linked with its data off the file's pages: 'A' red_3x5, 'B' cyan_4x8
 };
 
 // Writes plugin\<name> of the base folder as the kind says.
@@ -62,6 +63,9 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
         return;
     case Library::Refusing:
         ASSERT_TRUE(CopyFileW((bin + L"refusing_library.dll").c_str(), path.c_str(), FALSE));
+        return;
+    case Library::OldLayout:
+        ASSERT_TRUE(CopyFileW((bin + L"old_layout_library.dll").c_str(), path.c_str(), FALSE));
         return;
     case Library::NotPe:
         ASSERT_TRUE(test_support::WriteFileBytes(path, "MZ, and no module follows"));
@@ -140,6 +144,7 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         // Refused before the loader sees it, which would keep a view of it.
         {"first_without_optional_header", Library::NoOptionalHeader, Library::TwoChars, L"sovel.dll", twoChars,
          L"A", L"green_7x4"},
+        {"old_layout_still_opens", Library::OldLayout, Library::None, L"mirta.dll", twoChars, L"B", L"cyan_4x8"},
         {"base_with_trailing_backslash", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5",
          true},
     };

@@ -142,4 +142,35 @@ TEST(LibraryHeaders, EveryCutOffHeadIsRefused)
     }
 }
 
+// Only a section whose data starts on a page of the file can be mapped
+// from it; headers that do not fit are no library to map at all.
+TEST(LibraryHeaders, SectionsOnPagesAreTold)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool bOnPages;
+    };
+    std::string paged = With(kOptionalAt + 36, 0x1000, 4);
+    Put(paged, kOptionalAt + 60, 0x1000, 4);
+    Put(paged, kSectionAt + 20, 0x1000, 4);
+    std::string twoSections = paged;
+    Put(twoSections, kFileHeaderAt + 2, 2, 2);
+    twoSections.replace(kSectionAt + 40, 40, twoSections.substr(kSectionAt, 40));
+    std::string secondOffPage = twoSections;
+    Put(secondOffPage, kSectionAt + 40 + 20, 0x1200, 4);
+    // columns: name, the file's first bytes, whether every section starts on a page
+    const Case cases[] = {
+        {"raw_data_at_0x400", Library(), false},
+        {"raw_data_at_0x1000", paged, true},
+        {"two_sections_on_pages", twoSections, true},
+        {"second_section_at_0x1200", secondOffPage, false},
+        {"no_pe_signature", With(kPeAt, 'N', 1), false},
+    };
+    for (const Case& c : cases) {
+        const GuardedBytes head(c.bytes.data(), std::min(c.bytes.size(), kSectionAt + 80));
+        EXPECT_EQ(pictures::SectionsStartOnPages(head.Data(), head.Size()), c.bOnPages) << c.name;
+    }
+}
+
 }  // namespace

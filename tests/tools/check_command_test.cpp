@@ -119,4 +119,34 @@ TEST(CheckCommand, AllShowExitsZeroAndProgressGoesToStderrOnlyWhenAsked)
     }
 }
 
+// A library that the system copies whole at every opening still shows
+// every picture: check says so on stdout, exits 0 and warns on stderr.
+TEST(CheckCommand, WarnsAboutLibrariesCopiedWholeAtEveryOpening)
+{
+    ScratchFolder scratch;
+    const std::wstring built = scratch.Path() + L"\\mirta.dll";
+    ASSERT_TRUE(test_support::BuildPictureLibrary(built, {{L'A', L"red_3x5"}, {L'B', L"cyan_4x8"}}));
+    const std::wstring linked = test_support::ProgramFolder() + L"\\old_layout_library.dll";
+    struct Case {
+        const char* name;
+        std::wstring library;
+        bool bWarned;
+    };
+    // columns: name, library, whether stderr holds the warning
+    const Case cases[] = {
+        {"built page-aligned", built, false},
+        {"linked with 512-byte file alignment", linked, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tools_test::ProgramRun run = RunPictureTool({L"check", c.library});
+        EXPECT_EQ(run.nExitCode, 0u);
+        EXPECT_EQ(run.out, L"checked 2 pictures: all show\n");
+        const std::wstring warning = L"lumbek-pictures: warning: old layout: " + c.library +
+                                     L" is copied whole into memory at every opening of the dialog; build it again";
+        EXPECT_EQ(run.err.rfind(warning, 0) == 0, c.bWarned) << ::testing::PrintToString(run.err);
+        EXPECT_EQ(Lines(run.err).size(), c.bWarned ? 1u : 0u);
+    }
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_check.h"
 #include "tools/picture_library/library_extract.h"
+#include "tools/picture_library/library_layout.h"
 #include "tools/picture_library/library_reader.h"
 
 namespace {
@@ -146,6 +147,11 @@ int Check(const CommandLine& command)
         picture_library::CheckLibrary(command.paths[0], &progress, &nPictures, &unshown);
     if (!outcome.ok)
         return Refuse(outcome);
+    // Every picture still shows; only each opening costs more.
+    if (picture_library::LayoutOfLibraryFile(command.paths[0]) == picture_library::LibraryLayout::Copied)
+        Err(L"warning: old layout: " + command.paths[0] +
+            L" is copied whole into memory at every opening of the dialog; build it again to have it mapped "
+            L"page by page (extract it into a folder, then build from that folder)");
     std::wstring text;
     for (const picture_library::UnshownPicture& picture : unshown)
         text += PictureLine(picture.nPosition, picture.ch, picture.reason);
