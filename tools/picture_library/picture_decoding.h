@@ -1,12 +1,16 @@
 #pragma once
-// Decoding pictures the way the plug-in does, to learn which of them it
-// will show. The system's decoder takes a few milliseconds a picture, so the
-// pictures are shared out among threads.
+// Decoding pictures to learn which of them the plug-in will show. The
+// decode takes a few milliseconds a picture, so the pictures are shared out
+// among threads; the decoder used is the system's imaging component, into
+// memory only: it makes no bitmap and no device context, so no thread of the
+// tools touches the display (several threads drawing through the system's
+// display connection at once can bring the process down under Wine).
 
 #include <cstddef>
 #include <vector>
 
 #include "tools/picture_library/progress.h"
+#include "tools/picture_library/tool_failure.h"
 
 namespace picture_library {
 
@@ -15,11 +19,10 @@ struct PictureBytes {
     size_t nBytes;
 };
 
-// Whether the plug-in's decode makes a bitmap of the data. Only for data
-// that has passed CheckPictureData: the decoder itself is not bounded.
-bool DecodesToBitmap(const PictureBytes& picture);
-
-// DecodesToBitmap of each picture, in parallel; progress counts each one.
+// Whether the system's decoder makes a picture of each, every pixel of its
+// first frame, in parallel; progress counts each one. Only for data that has
+// passed CheckPictureData: the decoder itself is not bounded. Throws
+// ToolFailure when the decoder cannot be started: then nothing is known.
 std::vector<bool> DecodeEach(const std::vector<PictureBytes>& pictures, ProgressLine* pProgress);
 
 }  // namespace picture_library
