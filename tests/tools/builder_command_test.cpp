@@ -292,6 +292,8 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
         {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
+        {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
+         L"lumbek-pictures: wrong order: "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

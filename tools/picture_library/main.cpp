@@ -1,17 +1,14 @@
 // lumbek-pictures: builds, lists, checks and extracts picture libraries.
+// Its commands and their options are the table kCommands; the usage text
+// and the check of every command line are made from it.
 //
-//   lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...
-//   lumbek-pictures list LIBRARY.dll
-//   lumbek-pictures check [--quiet|--progress] LIBRARY.dll
-//   lumbek-pictures extract [--quiet|--progress] LIBRARY.dll FOLDER
-//
-// INPUT: a folder of X.gif files, or GIF files. Exit codes: 0 done (check:
-// every picture shows), 1 refused or failed (check: some picture does not
-// show), 2 wrong use.
+// Exit codes: 0 done (check: every picture shows), 1 refused (check: some
+// picture does not show), 2 wrong use, 3 the tool itself failed.
 
 #include <windows.h>
 
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "tools/picture_library/library_extract.h"
 #include "tools/picture_library/library_layout.h"
 #include "tools/picture_library/library_reader.h"
+#include "tools/picture_library/tool_failure.h"
 
 namespace {
 
@@ -29,6 +27,7 @@ using picture_library::WriteText;
 constexpr int kExitDone = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitWrongUse = 2;
+constexpr int kExitToolFailed = 3;
 
 void Out(const std::wstring& text)
 {
@@ -49,15 +48,6 @@ int Refuse(const picture_library::Outcome& outcome)
     return kExitRefused;
 }
 
-int Usage()
-{
-    Err(L"usage: lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...\n"
-        L"       lumbek-pictures list LIBRARY.dll\n"
-        L"       lumbek-pictures check [--quiet|--progress] LIBRARY.dll\n"
-        L"       lumbek-pictures extract [--quiet|--progress] LIBRARY.dll FOLDER");
-    return kExitWrongUse;
-}
-
 // A command's options (any argument that starts with "--") and the rest.
 struct CommandLine {
     std::vector<std::wstring> options;
@@ -71,17 +61,6 @@ struct CommandLine {
         }
         return false;
     }
-    bool OnlyOptionsAmong(const std::vector<std::wstring>& allowed) const
-    {
-        for (const std::wstring& option : options) {
-            bool bKnown = false;
-            for (const std::wstring& known : allowed)
-                bKnown = bKnown || option == known;
-            if (!bKnown)
-                return false;
-        }
-        return true;
-    }
     // Progress shows on a console unless --quiet, elsewhere only with --progress.
     bool ShowsProgress() const
     {
@@ -91,13 +70,78 @@ struct CommandLine {
     }
 };
 
+int Build(const CommandLine& command);
+int List(const CommandLine& command);
+int Check(const CommandLine& command);
+int Extract(const CommandLine& command);
+
+struct Command {
+    const wchar_t* pszVerb;
+    std::vector<const wchar_t*> options;  // besides --quiet and --progress
+    bool bShowsProgress;                  // takes --quiet or --progress
+    const wchar_t* pszOperands;
+    size_t nMinPaths;
+    size_t nMaxPaths;
+    int (*run)(const CommandLine&);
+};
+
+constexpr size_t kAnyNumber = static_cast<size_t>(-1);
+
+const Command kCommands[] = {
+    {L"build", {L"--check", L"--keep-going"}, true, L"LIBRARY.dll INPUT...", 2, kAnyNumber, Build},
+    {L"list", {}, false, L"LIBRARY.dll", 1, 1, List},
+    {L"check", {}, true, L"LIBRARY.dll", 1, 1, Check},
+    {L"extract", {}, true, L"LIBRARY.dll FOLDER", 2, 2, Extract},
+};
+
+std::wstring Synopsis(const Command& command)
+{
+    std::wstring text = L"lumbek-pictures " + std::wstring(command.pszVerb);
+    for (const wchar_t* pszOption : command.options)
+        text += L" [" + std::wstring(pszOption) + L"]";
+    if (command.bShowsProgress)
+        text += L" [--quiet|--progress]";
+    return text + L" " + command.pszOperands;
+}
+
+int Usage()
+{
+    std::wstring text = L"usage: ";
+    for (const Command& command : kCommands)
+        text += (&command == kCommands ? L"" : L"\n       ") + Synopsis(command);
+    Err(text);
+    return kExitWrongUse;
+}
+
+bool Fits(const Command& command, const CommandLine& line)
+{
+    if (line.paths.size() < command.nMinPaths || line.paths.size() > command.nMaxPaths)
+        return false;
+    for (const std::wstring& option : line.options) {
+        bool bKnown = command.bShowsProgress && (option == L"--quiet" || option == L"--progress");
+        for (const wchar_t* pszOption : command.options)
+            bKnown = bKnown || option == pszOption;
+        if (!bKnown)
+            return false;
+    }
+    return !(line.Has(L"--quiet") && line.Has(L"--progress"));
+}
+
+bool IsFolder(const std::wstring& path)
+{
+    const DWORD nAttributes = GetFileAttributesW(path.c_str());
+    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 int Build(const CommandLine& command)
 {
-    if (command.paths.size() < 2 ||
-        !command.OnlyOptionsAmong({L"--check", L"--keep-going", L"--quiet", L"--progress"}) ||
-        (command.Has(L"--quiet") && command.Has(L"--progress")))
-        return Usage();
     const std::wstring& output = command.paths[0];
+    // The library first: a folder there is the pictures named first.
+    if (IsFolder(output)) {
+        Err(L"wrong order: " + output + L" is a folder, not the library to write; the library comes first, then "
+            L"its pictures: " + Synopsis(kCommands[0]));
+        return kExitWrongUse;
+    }
     const std::vector<std::wstring> inputs(command.paths.begin() + 1, command.paths.end());
     picture_library::BuildOptions options;
     options.bDecode = command.Has(L"--check");
@@ -122,8 +166,6 @@ std::wstring PictureLine(size_t nPosition, wchar_t ch, const std::wstring& last)
 
 int List(const CommandLine& command)
 {
-    if (command.paths.size() != 1 || !command.options.empty())
-        return Usage();
     std::vector<picture_library::IndexEntry> entries;
     const picture_library::Outcome outcome = picture_library::ReadLibrary(command.paths[0], &entries);
     if (!outcome.ok)
@@ -137,9 +179,6 @@ int List(const CommandLine& command)
 
 int Check(const CommandLine& command)
 {
-    if (command.paths.size() != 1 || !command.OnlyOptionsAmong({L"--quiet", L"--progress"}) ||
-        (command.Has(L"--quiet") && command.Has(L"--progress")))
-        return Usage();
     picture_library::ProgressLine progress(command.ShowsProgress());
     size_t nPictures = 0;
     std::vector<picture_library::UnshownPicture> unshown;
@@ -164,9 +203,6 @@ int Check(const CommandLine& command)
 
 int Extract(const CommandLine& command)
 {
-    if (command.paths.size() != 2 || !command.OnlyOptionsAmong({L"--quiet", L"--progress"}) ||
-        (command.Has(L"--quiet") && command.Has(L"--progress")))
-        return Usage();
     picture_library::ProgressLine progress(command.ShowsProgress());
     size_t nWritten = 0;
     size_t nSkipped = 0;
@@ -181,25 +217,47 @@ int Extract(const CommandLine& command)
     return kExitDone;
 }
 
+int Run(int argc, wchar_t** argv)
+{
+    if (argc < 2)
+        return Usage();
+    CommandLine line;
+    for (int i = 2; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        (argument.rfind(L"--", 0) == 0 ? line.options : line.paths).push_back(argument);
+    }
+    for (const Command& command : kCommands) {
+        if (argv[1] == std::wstring(command.pszVerb))
+            return Fits(command, line) ? command.run(line) : Usage();
+    }
+    return Usage();
+}
+
+// A fault anywhere ends the process with the tool's own failure code, not
+// the system's crash report and code.
+LONG WINAPI ReportFault(EXCEPTION_POINTERS* pException)
+{
+    wchar_t text[96];
+    std::swprintf(text, 96, L"internal failure: exception 0x%08lX; nothing was written",
+                  static_cast<unsigned long>(pException->ExceptionRecord->ExceptionCode));
+    Err(text);
+    ExitProcess(kExitToolFailed);
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
-    if (argc < 3)
-        return Usage();
-    const std::wstring verb = argv[1];
-    CommandLine command;
-    for (int i = 2; i < argc; ++i) {
-        const std::wstring argument = argv[i];
-        (argument.rfind(L"--", 0) == 0 ? command.options : command.paths).push_back(argument);
+    SetUnhandledExceptionFilter(ReportFault);
+    try {
+        return Run(argc, argv);
+    } catch (const picture_library::ToolFailure& failure) {
+        Err(L"internal failure: " + failure.What());
+    } catch (const std::bad_alloc&) {
+        Err(L"internal failure: out of memory");
+    } catch (const std::exception& exception) {
+        const std::string what = exception.what();
+        Err(L"internal failure: " + std::wstring(what.begin(), what.end()));
     }
-    if (verb == L"build")
-        return Build(command);
-    if (verb == L"list")
-        return List(command);
-    if (verb == L"check")
-        return Check(command);
-    if (verb == L"extract")
-        return Extract(command);
-    return Usage();
+    return kExitToolFailed;
 }
