@@ -44,6 +44,7 @@ BOOL CCompose::OnInitDialog()
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);
     m_copyKey.Install(m_edChar, IDM_COPY_PICTURE);
+    m_panePainting.Install(m_stPicture, this);
 
     ShowDescription();
 
@@ -69,5 +70,6 @@ void CCompose::ShowDescription()
 void CCompose::OnDestroy()
 {
     m_copyKey.Remove();
+    m_panePainting.Remove();
     ClosePictureSource();
 }

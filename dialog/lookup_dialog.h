@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialog/copy_key.h"
+#include "dialog/pane_painting.h"
 #include "dialog/decode_failures.h"
 #include "dialog/picture_source.h"
 #include "framework/afx.h"
@@ -51,6 +52,7 @@ public:
     CAutoFreeBlock m_hPictureData;
     DWORD m_nPictureBytes = 0;
     CCopyPictureKey m_copyKey;
+    CPanePainting m_panePainting;
 
     bool LoadCharPicture();
     // Gives the pane the accessible name of what it now shows.
@@ -74,6 +76,8 @@ public:
     // hatch show. dc covers a pane of this size; its outer ring of one pixel
     // is left as it is.
     void PaintPane(CDC& dc, SIZE size);
+    // The inside painted into the pane's own DC, as it is now.
+    void PaintPaneNow();
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

@@ -8,11 +8,10 @@ constexpr COLORREF kHatchColour = RGB(240, 240, 240);
 
 }  // namespace
 
-// The pane is an etched-frame static that paints only its frame; the dialog
-// paints the inside through the pane's own DC, from outside the control, so
-// the frame ring stays the control's. The etched frame is two pixels wide,
-// so whenever the pane is due to paint itself it must do so before the
-// inside is painted, or its inner line would land on the picture afterwards.
+// The pane is an etched-frame static that paints only its frame; its inside
+// is painted after each of its own paints (pane_painting.h), so that the
+// inner line of the frame, two pixels wide, never covers the hatch. The
+// dialog's paint has the pane painted through that same path.
 void CCompose::OnPaint()
 {
     if (IsIconic()) {
@@ -20,15 +19,20 @@ void CCompose::OnPaint()
         return;
     }
     CDialog::OnPaint();
-    m_stPicture.UpdateWindow();
     // Recorded before anything can fail, so that later lookups invalidate
     // the pane even when this paint could not draw it.
     m_stPicture.GetClientRect(&m_rcPicture);
+    ::RedrawWindow(m_stPicture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+}
 
+void CCompose::PaintPaneNow()
+{
+    RECT rc{};
+    m_stPicture.GetClientRect(&rc);
     CClientDC paneDC(&m_stPicture);
     if (paneDC.GetSafeHdc() == nullptr)
         return;
-    PaintPane(paneDC, {m_rcPicture.right - m_rcPicture.left, m_rcPicture.bottom - m_rcPicture.top});
+    PaintPane(paneDC, {rc.right - rc.left, rc.bottom - rc.top});
 }
 
 // Composed off-screen, so that the pane receives the finished picture in one

@@ -134,10 +134,15 @@ TEST_F(PaneTest, PaneShowsTheComposedPictureInItsOwnFrameThroughCoveringAndForei
         InvalidateRect(d.Dialog(), &rcCorner, FALSE);
         checks.emplace_back(L"paint outside the pane", WaitForPane(d, &kFramed40x20));
 
+        // The pane alone invalidated, painted by the dialog's loop: its own
+        // frame, two pixels wide, must not cover the hatch's outer ring.
+        RedrawWindow(hPane, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
+        checks.emplace_back(L"the pane alone painted", WaitForPane(d, &kFramed40x20));
+
         test_support::CloseWithEscape(d);
     });
     EXPECT_TRUE(RanAndClosed(run));
-    ASSERT_EQ(checks.size(), 3u);
+    ASSERT_EQ(checks.size(), 4u);
     for (const auto& [what, differences] : checks)
         EXPECT_EQ(differences, L"") << ::testing::PrintToString(what);
 
