@@ -23,7 +23,20 @@ const PluginModule& Plugin()
 
 void PaintNow(const DialogDriver& driver)
 {
-    RedrawWindow(driver.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Only invalidated from here: the dialog's own loop paints, as it paints
+    // for a person. A paint forced from this thread would reach the dialog
+    // as a sent message, whose faults the system may swallow.
+    HWND hDialog = driver.Dialog();
+    HWND hPane = driver.Item(IDC_PICTURE);
+    RedrawWindow(hDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    DialogDriver::WaitUntil([&] {
+        return !IsWindow(hDialog) ||
+               (!GetUpdateRect(hDialog, nullptr, FALSE) && !GetUpdateRect(hPane, nullptr, FALSE));
+    });
+    // A paint validates at its start: a message that does nothing, answered
+    // once the dialog's thread is back in its loop, tells that it is done.
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutW(hDialog, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &nResult);
 }
 
 COLORREF PaneCentre(const DialogDriver& driver)

@@ -17,8 +17,8 @@ const PluginModule& Plugin();
 // A run that showed the dialog, closed when the script asked, returned 1.
 ::testing::AssertionResult RanAndClosed(const HostRun& run);
 
-// Paints the dialog now: its paint handler has run on the dialog's thread
-// when this returns.
+// Has the dialog painted by its own message loop: its paint handler has run
+// on the dialog's thread when this returns (or the wait gave up).
 void PaintNow(const DialogDriver& driver);
 
 // The colour at the middle of the picture pane, where every test picture
