@@ -1,0 +1,69 @@
+#pragma once
+// The frames of an animated GIF, found by a walk of its blocks and decoded
+// one at a time for the compositor, so that an animation holds one frame's
+// colour indices, never all of them.
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "pictures/animation_timeline.h"
+#include "pictures/frame_compositor.h"
+
+namespace pictures {
+
+// Logical screens wider or higher than this show their first frame only, as
+// a still picture does: the pane is a few hundred pixels wide, so a larger
+// screen shows only its centre, and its canvases would hold 3 x 4 MiB.
+constexpr int kMaxAnimatedScreen = 1024;
+
+class GifFrameReader {
+public:
+    // Whether the data is a GIF whose walk finds at least two frames and
+    // whose logical screen is within the bound: the pictures that play.
+    static bool IsAnimation(const std::uint8_t* pData, std::size_t nBytes);
+
+    // Walks the data, which must outlive the reader. The frames end at the
+    // first block that does not hold together. False when fewer than two
+    // are found, or the screen is past the bound.
+    bool Open(const std::uint8_t* pData, std::size_t nBytes);
+
+    int ScreenWidth() const { return m_nScreenWidth; }
+    int ScreenHeight() const { return m_nScreenHeight; }
+    std::size_t FrameCount() const { return m_frames.size(); }
+    // The loop count of the first looping application extension, or
+    // kNoLoopCount.
+    int LoopCount() const { return m_nLoopCount; }
+    // Each frame's delay as it plays (PlayedDelayMs).
+    std::vector<int> DelaysMs() const;
+
+    // Decodes frame n; the image's indices and colours stay valid until the
+    // next call. False for damaged image data, a frame without a colour
+    // table, or one of more pixels than the screen (whose decode would hold
+    // more than a canvas). Never allocates.
+    bool Decode(std::size_t nFrame, FrameImage& image);
+
+private:
+    struct Frame {
+        int left = 0, top = 0, width = 0, height = 0;
+        bool interlaced = false;
+        std::size_t nTableAt = 0, nTableColours = 0;  // the local table, else the global one; 0: none
+        int transparentIndex = kNoTransparency;
+        Disposal disposal = Disposal::None;
+        int delayHundredths = 0;
+        unsigned nMinCodeSize = 0;
+        std::size_t nDataAt = 0, nDataBytes = 0;  // the sub-blocks after the code size, through the empty one
+    };
+    bool Walk();
+
+    const std::uint8_t* m_pData = nullptr;
+    std::size_t m_nBytes = 0;
+    int m_nScreenWidth = 0;
+    int m_nScreenHeight = 0;
+    int m_nLoopCount = kNoLoopCount;
+    std::vector<Frame> m_frames;
+    std::vector<std::uint8_t> m_indices;  // one frame's, at most a screen's pixels
+    std::vector<std::uint32_t> m_colours;
+};
+
+}  // namespace pictures

@@ -1,0 +1,253 @@
+// The frames of animated GIFs written byte by byte, read back, decoded and
+// composed, against the independent model; and what makes a picture play
+// or not, and where a damaged one ends.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "pictures/animation_player.h"
+#include "pictures/gif_frames.h"
+#include "tests/pictures/frame_model.h"
+#include "tests/pictures/lzw_codes.h"
+
+namespace {
+
+using frame_model::CompositionCase;
+using frame_model::ModelAfter;
+using frame_model::TestFrame;
+using pictures::GifFrameReader;
+
+// Every index fits in 4 bits, also the one past the local table.
+constexpr unsigned kCodeSize = 4;
+constexpr unsigned kClear = 1u << kCodeSize;
+
+void Word(std::string& out, unsigned value)
+{
+    out += static_cast<char>(value & 0xFF);
+    out += static_cast<char>((value >> 8) & 0xFF);
+}
+
+void Table(std::string& out, const std::vector<std::uint32_t>& colours)
+{
+    for (const std::uint32_t colour : colours) {
+        out += static_cast<char>((colour >> 16) & 0xFF);
+        out += static_cast<char>((colour >> 8) & 0xFF);
+        out += static_cast<char>(colour & 0xFF);
+    }
+}
+
+// The LZW data of a frame: a clear code, each index as a literal, the end.
+std::string ImageData(const std::vector<std::uint8_t>& indices)
+{
+    std::vector<unsigned> codes{kClear};
+    codes.insert(codes.end(), indices.begin(), indices.end());
+    codes.push_back(kClear + 1);
+    return pictures_test::PackLzwCodes(kCodeSize, codes);
+}
+
+struct GifShape {
+    int nLoopCount = pictures::kNoLoopCount;  // none: no application extension
+    bool bAnimExts = false;                    // the other name of the looping extension
+};
+
+std::string MakeAnimatedGif(int width, int height, const std::vector<TestFrame>& frames, GifShape shape = {})
+{
+    std::string gif = "GIF89a";
+    Word(gif, static_cast<unsigned>(width));
+    Word(gif, static_cast<unsigned>(height));
+    gif += static_cast<char>(0x81);  // a global table of 4 colours
+    gif += '\0';
+    gif += '\0';
+    Table(gif, frame_model::kGlobal);
+    if (shape.nLoopCount != pictures::kNoLoopCount) {
+        gif += "\x21\xFF\x0B";
+        gif += shape.bAnimExts ? "ANIMEXTS1.0" : "NETSCAPE2.0";
+        gif += "\x03\x01";
+        Word(gif, static_cast<unsigned>(shape.nLoopCount));
+        gif += '\0';
+    }
+    for (const TestFrame& frame : frames) {
+        gif += "\x21\xF9\x04";
+        const bool bTransparent = frame.transparent != pictures::kNoTransparency;
+        gif += static_cast<char>((static_cast<int>(frame.disposal) << 2) | (bTransparent ? 1 : 0));
+        Word(gif, static_cast<unsigned>(frame.delayHundredths));
+        gif += static_cast<char>(bTransparent ? frame.transparent : 0);
+        gif += '\0';
+        gif += '\x2C';
+        Word(gif, static_cast<unsigned>(frame.left));
+        Word(gif, static_cast<unsigned>(frame.top));
+        Word(gif, static_cast<unsigned>(frame.width));
+        Word(gif, static_cast<unsigned>(frame.height));
+        gif += static_cast<char>((frame.local ? 0x82 : 0) | (frame.interlaced ? 0x40 : 0));
+        if (frame.local)
+            Table(gif, frame_model::kLocal);
+        gif += static_cast<char>(kCodeSize);
+        gif += ImageData(frame.indices);
+    }
+    gif += '\x3B';
+    return gif;
+}
+
+const std::uint8_t* Bytes(const std::string& data)
+{
+    return reinterpret_cast<const std::uint8_t*>(data.data());
+}
+
+// Plays the GIF from its bytes to its end; the canvas after each frame.
+std::vector<std::vector<std::uint32_t>> Played(const std::string& gif, std::size_t* pEndFrame = nullptr)
+{
+    GifFrameReader reader;
+    if (!reader.Open(Bytes(gif), gif.size()))
+        return {};
+    pictures::FrameImage first;
+    if (!reader.Decode(0, first))
+        return {};
+    pictures::AnimationPlayer player(
+        [&](std::size_t n, pictures::FrameImage& frame) { return reader.Decode(n, frame); }, reader.ScreenWidth(),
+        reader.ScreenHeight(), pictures::KeyColour(first),
+        pictures::AnimationTimeline(reader.DelaysMs(), reader.LoopCount()));
+    std::vector<std::vector<std::uint32_t>> canvases;
+    if (!player.Start())
+        return {};
+    canvases.push_back(player.Compositor().Canvas());
+    while (player.Step())
+        canvases.push_back(player.Compositor().Canvas());
+    if (pEndFrame != nullptr)
+        *pEndFrame = player.Timeline().Frame();
+    return canvases;
+}
+
+// The model's key is the global table's first colour: make each case's
+// first frame start with that index, as the sample pictures do.
+std::vector<TestFrame> WithKeyFirst(std::vector<TestFrame> frames)
+{
+    frames[0].indices[0] = 0;
+    frames[0].local = false;
+    frames[0].transparent = pictures::kNoTransparency;
+    return frames;
+}
+
+TEST(GifFrames, EveryFrameFromTheBytesMatchesTheModel)
+{
+    for (const CompositionCase& c : frame_model::CompositionCases()) {
+        const std::vector<TestFrame> frames = WithKeyFirst(c.frames);
+        const std::string gif = MakeAnimatedGif(c.width, c.height, frames);
+        const auto canvases = Played(gif);
+        ASSERT_EQ(canvases.size(), frames.size()) << c.name;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            EXPECT_EQ(canvases[i], ModelAfter(c.width, c.height, frames, i)) << c.name << ", frame " << i;
+    }
+}
+
+TEST(GifFrames, TheWalkReadsTheScreenTheDelaysAndTheLoopCount)
+{
+    std::vector<TestFrame> frames = WithKeyFirst(frame_model::CompositionCases()[0].frames);
+    const int kDelays[] = {0, 1, 7, 250};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i].delayHundredths = kDelays[i];
+    // Columns: the looping extension, the loop count read.
+    const std::pair<GifShape, int> kShapes[] = {
+        {{}, pictures::kNoLoopCount},
+        {{0, false}, 0},
+        {{3, false}, 3},
+        {{65535, false}, 65535},
+        {{2, true}, 2},
+    };
+    for (const auto& [shape, nLoopCount] : kShapes) {
+        const std::string gif = MakeAnimatedGif(6, 5, frames, shape);
+        GifFrameReader reader;
+        ASSERT_TRUE(reader.Open(Bytes(gif), gif.size()));
+        EXPECT_EQ(reader.ScreenWidth(), 6);
+        EXPECT_EQ(reader.ScreenHeight(), 5);
+        EXPECT_EQ(reader.FrameCount(), 4u);
+        EXPECT_EQ(reader.LoopCount(), nLoopCount);
+        EXPECT_EQ(reader.DelaysMs(), (std::vector<int>{100, 100, 70, 2500}));
+    }
+}
+
+TEST(GifFrames, OnlyPicturesOfTwoFramesOrMoreWithinTheBoundPlay)
+{
+    const std::vector<TestFrame> two = {frame_model::F(0, 0, 2, 2, pictures::Disposal::Keep),
+                                        frame_model::F(0, 0, 1, 1, pictures::Disposal::Keep)};
+    // Columns: screen width, height, frames, plays.
+    const struct {
+        int width, height;
+        std::size_t nFrames;
+        bool bPlays;
+    } kRows[] = {
+        {2, 2, 2, true},
+        {2, 2, 1, false},
+        {pictures::kMaxAnimatedScreen, pictures::kMaxAnimatedScreen, 2, true},
+        {pictures::kMaxAnimatedScreen + 1, 2, 2, false},
+        {2, pictures::kMaxAnimatedScreen + 1, 2, false},
+        {0, 2, 2, false},
+    };
+    for (const auto& row : kRows) {
+        const std::vector<TestFrame> frames(two.begin(), two.begin() + static_cast<long>(row.nFrames));
+        const std::string gif = MakeAnimatedGif(row.width, row.height, frames);
+        EXPECT_EQ(GifFrameReader::IsAnimation(Bytes(gif), gif.size()), row.bPlays)
+            << row.width << " x " << row.height << ", " << row.nFrames << " frames";
+    }
+    EXPECT_FALSE(GifFrameReader::IsAnimation(nullptr, 0));
+    const std::string notGif = "GIF88a" + MakeAnimatedGif(2, 2, two).substr(6);
+    EXPECT_FALSE(GifFrameReader::IsAnimation(Bytes(notGif), notGif.size()));
+}
+
+TEST(GifFrames, ADamagedThirdFrameEndsTheAnimationOnTheSecond)
+{
+    const CompositionCase& c = frame_model::CompositionCases()[5];
+    const std::vector<TestFrame> frames = WithKeyFirst(c.frames);
+    std::string gif = MakeAnimatedGif(c.width, c.height, frames);
+    // The third frame's first literal becomes a code the table cannot hold
+    // yet. Each frame's data starts after its local table and code size;
+    // find the third by its descriptor.
+    std::size_t at = 0;
+    for (int n = 0; n < 3; ++n)
+        at = gif.find("\x2C", gif.find("\x21\xF9\x04", at) + 8);
+    const std::size_t nDataAt = at + 10 + (frames[2].local ? 24 : 0) + 1;
+    ASSERT_LT(nDataAt + 1, gif.size());
+    gif[nDataAt + 1] = static_cast<char>(0xFF);  // the codes right after the clear code
+    std::size_t nEnd = 0;
+    const auto canvases = Played(gif, &nEnd);
+    ASSERT_EQ(canvases.size(), 2u);
+    EXPECT_EQ(nEnd, 1u);
+    EXPECT_EQ(canvases.back(), ModelAfter(c.width, c.height, frames, 1));
+}
+
+TEST(GifFrames, DataCutOffInTheThirdFrameEndsOnTheSecond)
+{
+    const CompositionCase& c = frame_model::CompositionCases()[0];
+    const std::vector<TestFrame> frames = WithKeyFirst(c.frames);
+    const std::string whole = MakeAnimatedGif(c.width, c.height, frames);
+    std::size_t at = 0;
+    for (int n = 0; n < 3; ++n)
+        at = whole.find("\x2C", whole.find("\x21\xF9\x04", at) + 8);
+    for (std::size_t cut = at; cut < at + 14; ++cut) {
+        const std::string gif = whole.substr(0, cut);
+        std::size_t nEnd = 0;
+        const auto canvases = Played(gif, &nEnd);
+        ASSERT_EQ(canvases.size(), 2u) << "cut at " << cut;
+        EXPECT_EQ(canvases.back(), ModelAfter(c.width, c.height, frames, 1));
+    }
+}
+
+TEST(GifFrames, AFrameOfMorePixelsThanTheScreenIsNotDecoded)
+{
+    std::vector<TestFrame> frames = {frame_model::F(0, 0, 4, 2, pictures::Disposal::Keep),
+                                     frame_model::F(0, 0, 3, 3, pictures::Disposal::Keep),
+                                     frame_model::F(1, 0, 1, 8, pictures::Disposal::Keep)};
+    frames = WithKeyFirst(frames);
+    const std::string gif = MakeAnimatedGif(4, 2, frames);
+    GifFrameReader reader;
+    ASSERT_TRUE(reader.Open(Bytes(gif), gif.size()));
+    pictures::FrameImage image;
+    EXPECT_TRUE(reader.Decode(0, image));
+    EXPECT_FALSE(reader.Decode(1, image)) << "9 pixels on a screen of 8";
+    EXPECT_TRUE(reader.Decode(2, image)) << "8 pixels, reaching past the screen";
+    EXPECT_FALSE(reader.Decode(3, image)) << "no such frame";
+}
+
+}  // namespace
