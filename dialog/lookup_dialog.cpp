@@ -10,6 +10,8 @@ BEGIN_MESSAGE_MAP(CCompose, CDialog)
     ON_BN_CLICKED(IDOK, OnQuery)
     ON_WM_CONTEXTMENU()
     ON_COMMAND(IDM_COPY_PICTURE, OnCopyPicture)
+    ON_MESSAGE(WM_TIMER, OnTimer)
+    ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
 END_MESSAGE_MAP()
 
 namespace {
@@ -69,6 +71,8 @@ void CCompose::ShowDescription()
 
 void CCompose::OnDestroy()
 {
+    // Nothing of an animation outlives the dialog: its timer, its canvas.
+    StopAnimation();
     m_copyKey.Remove();
     m_panePainting.Remove();
     ClosePictureSource();

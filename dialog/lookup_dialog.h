@@ -8,6 +8,7 @@
 #include "dialog/copy_key.h"
 #include "dialog/pane_painting.h"
 #include "dialog/decode_failures.h"
+#include "dialog/pane_animation.h"
 #include "dialog/picture_source.h"
 #include "framework/afx.h"
 #include "image/image_holder.h"
@@ -35,6 +36,9 @@ public:
     CString m_strChar;
     CString m_strBasePath;
     RECT m_rcPicture = {0, 0, 0, 0};
+    // A picture of more than one frame. Declared before m_image, which
+    // borrows its canvas, so that m_image lets go of it first.
+    std::unique_ptr<CPaneAnimation> m_pAnimation;
     CNivImage m_image;
     CStatic m_stDescription;
     CStatic m_stPicture;
@@ -55,6 +59,14 @@ public:
     CPanePainting m_panePainting;
 
     bool LoadCharPicture();
+
+    // The dialog's timer that steps m_pAnimation, one frame at a time.
+    static constexpr UINT_PTR kFrameTimer = 1;
+    // Shows the animation from its first frame, or at once its last when
+    // the system's setting for animations is off.
+    void ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation);
+    // Ends the animation and its timer; the pane is left empty.
+    void StopAnimation();
     // Gives the pane the accessible name of what it now shows.
     void NamePicturePane();
 
@@ -89,6 +101,8 @@ protected:
     void OnCopyPicture();
     LRESULT OnHostText(WPARAM wParam, LPARAM lParam);
     void OnQuery();
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam);
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam);
 
 private:
     void ShowHostText(const wchar_t* pszText);
@@ -101,6 +115,12 @@ private:
     // A packed bitmap (CF_DIB) of the picture on white, or null.
     HGLOBAL MakePictureDib();
     void CopyCharIndex();
+    // An animation of the decoded picture's data, or null for a still.
+    static std::unique_ptr<CPaneAnimation> AnimationOf(HGLOBAL hData, DWORD nBytes);
+    // Sets the timer for the frame after the one shown, due its delay after
+    // m_nFrameDueMs.
+    void ScheduleNextFrame();
+    long long m_nFrameDueMs = 0;
 
     DECLARE_MESSAGE_MAP()
 };

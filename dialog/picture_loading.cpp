@@ -64,6 +64,7 @@ bool CCompose::LoadCharPicture()
     // and closes as usual but reads no picture library or file on behalf
     // of a caller that gave it no window to report to.
     m_bOwnPictureShown = false;
+    StopAnimation();
     if (m_hHostWnd == nullptr)
         return false;
     HGLOBAL hBlock = nullptr;
@@ -74,6 +75,15 @@ bool CCompose::LoadCharPicture()
         ReadPicture(&hBlock, &nBytes, &bBlank) ? DecodeUnlessKnownToFail(hBlock, nBytes, &hData) : nullptr;
     m_hPictureData.Reset(hData);
     m_nPictureBytes = hData != nullptr ? nBytes : 0;
+    // A picture of more than one frame plays once the platform has decoded
+    // its first frame; its frames are then composed on its logical screen.
+    std::unique_ptr<CPaneAnimation> pAnimation = hBitmap != nullptr ? AnimationOf(hData, nBytes) : nullptr;
+    if (pAnimation != nullptr) {
+        ::DeleteObject(hBitmap);
+        ShowAnimation(std::move(pAnimation));
+        m_bOwnPictureShown = !bBlank;
+        return true;
+    }
     // A lookup that shows nothing must not leave the previous character's
     // picture beside this character's description.
     m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);

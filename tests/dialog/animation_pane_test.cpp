@@ -1,0 +1,263 @@
+// Animated pictures in the real dialog: the pane read back pixel by pixel
+// as the test steps the frames itself (the frame timer's message sent
+// directly, the fixture's frames lasting 10 s so that no real timer steps
+// them meanwhile), clicks posted on the pane, Enter, and the system's
+// setting for animations.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "dialog/lookup_dialog.h"
+#include "res/resource.h"
+#include "tests/dialog/pane_snapshot.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/plugin_runs.h"
+
+namespace {
+
+using pane_test::Differences;
+using pane_test::ExpectedPane;
+using pane_test::FramedPicture;
+using pane_test::PaneImage;
+using pane_test::PaneReader;
+using test_support::BaseFolder;
+using test_support::DialogDriver;
+using test_support::HostRun;
+using test_support::HostWindow;
+using test_support::Plugin;
+using test_support::RanAndClosed;
+using test_support::RunHostCall;
+
+// The three frames of animated_40x20 (tests/fixtures/make_fixture_gifs.py):
+// the magenta frame, transparent, around navy, then green, then maroon.
+const FramedPicture kFrames[] = {
+    {40, 20, 4, RGB(0, 0, 128)},
+    {40, 20, 4, RGB(0, 128, 0)},
+    {40, 20, 4, RGB(128, 0, 0)},
+};
+const FramedPicture kStill = {40, 20, 4, RGB(0, 0, 128)};  // framed_40x20
+
+constexpr wchar_t kAnimated = L'\u52A8';  // 动
+constexpr wchar_t kStillChar = L'\u9759';  // 静
+
+const PaneReader& Reader()
+{
+    static PaneReader reader;
+    return reader;
+}
+
+// Asks on the dialog's thread whether the frame timer is set, by killing it:
+// the answer is true only for a timer that was running.
+class TimerProbe {
+public:
+    TimerProbe()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"lumbek_timer_probe";
+        RegisterClassW(&wc);
+        m_hWnd = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    }
+    ~TimerProbe() { DestroyWindow(m_hWnd); }
+    TimerProbe(const TimerProbe&) = delete;
+    TimerProbe& operator=(const TimerProbe&) = delete;
+
+    bool WasRunning(HWND hDialog) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(hDialog), SMTO_NORMAL, 2000, &result);
+        return result != 0;
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_APP)
+            return KillTimer(reinterpret_cast<HWND>(lParam), CCompose::kFrameTimer) ? 1 : 0;
+        return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    }
+    HWND m_hWnd = nullptr;
+};
+
+const TimerProbe& Timers()
+{
+    static TimerProbe probe;
+    return probe;
+}
+
+// The system's setting for animations inside windows, for one test, not
+// written to the user's profile.
+class ClientAreaAnimation {
+public:
+    explicit ClientAreaAnimation(BOOL bOn)
+    {
+        SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &m_bWas, 0);
+        SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(bOn)), 0);
+    }
+    ~ClientAreaAnimation()
+    {
+        SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(m_bWas)),
+                              0);
+    }
+    ClientAreaAnimation(const ClientAreaAnimation&) = delete;
+    ClientAreaAnimation& operator=(const ClientAreaAnimation&) = delete;
+
+private:
+    BOOL m_bWas = TRUE;
+};
+
+class AnimationPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
+        Reader();  // both made on the main thread, which runs the dialog
+        Timers();
+        ASSERT_TRUE(test_support::BuildPictureLibrary(
+            m_base.Plugin(L"mirta.dll"), {{kAnimated, L"animated_40x20"}, {kStillChar, L"framed_40x20"}}));
+    }
+
+    HostRun Run(HWND hHost, wchar_t ch, const std::function<void(DialogDriver&)>& script)
+    {
+        const std::wstring text(1, ch);
+        return RunHostCall([&] { return Plugin().Query()(hHost, text.c_str(), "", m_base.Path().c_str()); },
+                           script, 10000);
+    }
+
+    BaseFolder m_base;
+};
+
+// Waits until the pane shows the picture; the differences when it never did.
+std::wstring WaitForPane(const DialogDriver& d, const FramedPicture& picture)
+{
+    HWND hPane = d.Item(IDC_PICTURE);
+    std::wstring differences = L"pane not read";
+    DialogDriver::WaitUntil([&] {
+        const PaneImage seen = Reader().Read(hPane);
+        differences = seen.pixels.empty() ? L"pane has no pixels" : Differences(seen, ExpectedPane(seen, &picture));
+        return differences.empty();
+    });
+    return differences;
+}
+
+// The frame timer's message, as the timer would deliver it.
+void StepFrame(const DialogDriver& d)
+{
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(d.Dialog(), WM_TIMER, CCompose::kFrameTimer, 0, SMTO_NORMAL, 2000, &result);
+}
+
+// A click in the middle of the pane, posted to the dialog as the system
+// delivers it: the pane is transparent to the mouse.
+void ClickPane(const DialogDriver& d)
+{
+    const RECT rc = d.ItemRect(IDC_PICTURE);
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    PostMessageW(d.Dialog(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(d.Dialog(), WM_LBUTTONUP, 0, at);
+    // Posted: a sent message behind them is handled after them.
+    DWORD_PTR result = 0;
+    SendMessageTimeoutW(d.Dialog(), WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
+}
+
+// What the script saw, in order, asserted on the main thread.
+struct Seen {
+    std::vector<std::pair<std::string, std::wstring>> panes;  // step, differences
+    std::vector<std::pair<std::string, bool>> timers;        // step, a frame timer was running
+    void Pane(const std::string& step, const DialogDriver& d, const FramedPicture& picture)
+    {
+        panes.emplace_back(step, WaitForPane(d, picture));
+    }
+    void Timer(const std::string& step, const DialogDriver& d) { timers.emplace_back(step, Timers().WasRunning(d.Dialog())); }
+};
+
+TEST_F(AnimationPaneTest, FramesStepPauseResumeEndAndReplay)
+{
+    Seen seen;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        seen.Pane("opened", d, kFrames[0]);
+        seen.Timer("opened", d);  // killed: the steps below set it again
+        StepFrame(d);
+        seen.Pane("second frame", d, kFrames[1]);
+        ClickPane(d);
+        seen.Timer("paused", d);
+        StepFrame(d);
+        seen.Pane("a timer message while paused", d, kFrames[1]);
+        ClickPane(d);
+        seen.Timer("resumed", d);
+        StepFrame(d);
+        seen.Pane("third frame", d, kFrames[2]);
+        seen.Timer("after the last frame", d);
+        StepFrame(d);
+        seen.Pane("ended on the last frame", d, kFrames[2]);
+        seen.Timer("ended", d);
+        ClickPane(d);
+        seen.Pane("a click after the end replays", d, kFrames[0]);
+        StepFrame(d);
+        seen.Pane("replayed to the second frame", d, kFrames[1]);
+        d.PressKey(VK_RETURN);
+        seen.Pane("Enter on the same character starts again", d, kFrames[0]);
+        seen.Timer("playing again", d);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(RanAndClosed(run));
+    for (const auto& [step, differences] : seen.panes)
+        EXPECT_EQ(differences, L"") << step;
+    const std::vector<std::pair<std::string, bool>> kTimers = {
+        {"opened", true},  {"paused", false}, {"resumed", true},       {"after the last frame", true},
+        {"ended", false},  {"playing again", true},
+    };
+    EXPECT_EQ(seen.timers, kTimers);
+}
+
+TEST_F(AnimationPaneTest, ANewLookupStartsItsPictureFromTheFirstFrame)
+{
+    Seen seen;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        StepFrame(d);
+        seen.Pane("second frame", d, kFrames[1]);
+        HWND hEdit = d.Item(IDC_CHAR);
+        SendMessageW(hEdit, EM_SETSEL, 0, -1);
+        d.Type(std::wstring(1, kStillChar));
+        DialogDriver::WaitUntil([&] { return d.ItemText(IDC_CHAR) == std::wstring(1, kStillChar); });
+        d.PressKey(VK_RETURN);
+        seen.Pane("a still picture", d, kStill);
+        seen.Timer("a still picture", d);
+        SendMessageW(hEdit, EM_SETSEL, 0, -1);
+        d.Type(std::wstring(1, kAnimated));
+        DialogDriver::WaitUntil([&] { return d.ItemText(IDC_CHAR) == std::wstring(1, kAnimated); });
+        d.PressKey(VK_RETURN);
+        seen.Pane("the animation again", d, kFrames[0]);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(RanAndClosed(run));
+    for (const auto& [step, differences] : seen.panes)
+        EXPECT_EQ(differences, L"") << step;
+    EXPECT_EQ(seen.timers, (std::vector<std::pair<std::string, bool>>{{"a still picture", false}}));
+}
+
+TEST_F(AnimationPaneTest, WithAnimationsOffTheLastFrameShowsAtOnceAndNoTimerRuns)
+{
+    const ClientAreaAnimation off(FALSE);
+    Seen seen;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        seen.Pane("opened", d, kFrames[2]);
+        seen.Timer("opened", d);
+        ClickPane(d);
+        seen.Pane("a click", d, kFrames[2]);
+        seen.Timer("a click", d);
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(RanAndClosed(run));
+    for (const auto& [step, differences] : seen.panes)
+        EXPECT_EQ(differences, L"") << step;
+    EXPECT_EQ(seen.timers, (std::vector<std::pair<std::string, bool>>{{"opened", false}, {"a click", false}}));
+}
+
+}  // namespace
