@@ -2,7 +2,7 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load draw dialog build (default: all)
+//   SECTION: search load draw animation dialog build (default: all)
 
 #include <windows.h>
 
@@ -25,6 +25,7 @@ const Section kSections[] = {
     {"search", bench::IndexSearchBench},
     {"load", bench::PictureLoadingBench},
     {"draw", bench::DrawingBench},
+    {"animation", bench::AnimationBench},
     {"dialog", bench::DialogBench},
     {"build", bench::BuildBench},
 };

@@ -8,6 +8,7 @@ namespace bench {
 void IndexSearchBench(const Options& options);
 void PictureLoadingBench(const Options& options);
 void DrawingBench(const Options& options);
+void AnimationBench(const Options& options);
 void DialogBench(const Options& options);
 void BuildBench(const Options& options);
 
