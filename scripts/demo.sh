@@ -8,8 +8,9 @@
 # With a DISPLAY it is interactive: type characters into the dialog and press
 # Enter; Escape closes it; closing the host's window ends the demo. Without a
 # DISPLAY it runs on a private Xvfb: the host opens the dialog, looks up
-# SECOND, closes it, and a screenshot of each state is saved under
-# BUILD/demo/. The build folder is $LUMBEK_BUILD, else build/.
+# SECOND, closes it, and screenshots are saved under BUILD/demo/: the first
+# picture mid-animation, the second complete. The build folder is
+# $LUMBEK_BUILD, else build/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${LUMBEK_BUILD:-$root/build}")"
@@ -81,7 +82,14 @@ run_demo() {
         host=""
         return
     fi
-    "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" --hold 2000 \
+    # The first screenshot catches the first picture as it draws its strokes,
+    # the second waits until the second picture has played to its end.
+    local complete_ms
+    complete_ms="$(/usr/bin/python3 "$root/tools/sample_library/play_time.py" \
+        "$build/sample_library/library/$(printf 'U+%04X' "'$second").gif" 2>/dev/null || echo 0)"
+    local waits=(1 "$(awk "BEGIN { print $complete_ms / 1000 + 0.3 }")")
+    "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" \
+        --hold $((complete_ms + 1500 > 2000 ? complete_ms + 1500 : 2000)) \
         --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
     host=$!
     local step
@@ -103,9 +111,10 @@ run_demo() {
             sleep 0.1
             waited=$((waited + 1))
         done
+        sleep "${waits[$((step - 1))]}"
         /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$demo/screenshot-$step.png"
     done
-    # It closes the dialog after holding it 2 s, then exits.
+    # It closes the dialog after holding it, then exits.
     local status=0
     wait_for_host "After step 2" 300 || status=$?
     if [ $status -ne 0 ]; then
@@ -137,8 +146,8 @@ status=0
 
 if [ $status -eq 0 ] && [ "$interactive" = no ]; then
     echo "Demo done in $((SECONDS - started)) s. Screenshots:"
-    echo "  $demo/screenshot-1.png   the dialog opened for $first"
-    echo "  $demo/screenshot-2.png   after looking up $second"
+    echo "  $demo/screenshot-1.png   the dialog opened for $first, its strokes being drawn"
+    echo "  $demo/screenshot-2.png   after looking up $second, drawn to its end"
     echo "What the host did: $demo/host.log"
 fi
 exit $status
