@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "dialog/whole_character.h"
+#include "framework/whole_character.h"
 
 namespace {
 

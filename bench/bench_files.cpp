@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "dialog/lookup_dialog.h"
-#include "dialog/picture_library.h"
-#include "dialog/picture_loading.h"
+#include "framework/movable_block.h"
+#include "image/picture_decoding.h"
 #include "tests/support/paths.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_reader.h"
@@ -41,15 +41,14 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
         return;
     }
     for (size_t p = 0; p < library.Index().size(); ++p) {
-        const void* pData = nullptr;
-        DWORD nBytes = 0;
-        if (library.Picture(p, &pData, &nBytes) != ResourceLookup::Found) {
+        const pictures::LibraryLookup lookup = library.Picture(p);
+        if (lookup.outcome != pictures::LookupOutcome::Found) {
             pLibrary->problem = L"a picture cannot be read back";
             return;
         }
-        const auto* pBytes = static_cast<const unsigned char*>(pData);
+        const auto* pBytes = static_cast<const unsigned char*>(lookup.pData);
         pLibrary->chars.push_back(static_cast<wchar_t>(library.Index()[p]));
-        pLibrary->gifs.emplace_back(pBytes, pBytes + nBytes);
+        pLibrary->gifs.emplace_back(pBytes, pBytes + lookup.nBytes);
     }
     pLibrary->ok = true;
 }

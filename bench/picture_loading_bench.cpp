@@ -10,7 +10,7 @@
 
 #include "bench/bench_files.h"
 #include "dialog/lookup_dialog.h"
-#include "dialog/picture_library.h"
+#include "framework/movable_block.h"
 
 namespace bench {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dialog/readable_memory.h"
+#include "framework/readable_memory.h"
 
 namespace {
 

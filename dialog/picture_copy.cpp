@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "dialog/lookup_dialog.h"
-#include "dialog/picture_library.h"
+#include "framework/movable_block.h"
 #include "framework/scoped_dc.h"
 
 namespace {

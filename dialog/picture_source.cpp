@@ -1,5 +1,6 @@
 #include "dialog/picture_source.h"
 
+#include <algorithm>
 #include <cstring>
 #include <cwchar>
 #include <io.h>
@@ -7,13 +8,14 @@
 #include <new>
 
 #include "dialog/lookup_dialog.h"
-#include "dialog/picture_check.h"
-#include "dialog/picture_library.h"
-#include "dialog/whole_character.h"
+#include "framework/whole_character.h"
+#include "framework/movable_block.h"
+#include "library/module_resources.h"
 #include "pictures/char_index.h"
+#include "pictures/library_format.h"
 #include "pictures/library_headers.h"
-
-const wchar_t* const kPictureLibraryNames[2] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
+#include "pictures/library_lookup.h"
+#include "pictures/picture_check.h"
 
 namespace {
 
@@ -84,10 +86,7 @@ bool CCompose::OpenPictureLibrary(const CString& strPath)
     const CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (file.Get() == INVALID_HANDLE_VALUE || !HasLoadableHeaders(file.Get()))
         return false;
-    // Only the library's resources are used, so it is mapped as data: none
-    // of its code runs in the host's process.
-    constexpr DWORD kAsResourceData = LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE;
-    m_hPictureLib.Reset(::LoadLibraryExW(strPath, nullptr, kAsResourceData));
+    m_hPictureLib.Reset(MapLibraryAsData(strPath));
     if (m_hPictureLib == nullptr)
         return false;
     m_bFolderMode = false;
@@ -100,15 +99,13 @@ void CCompose::CopyCharIndex()
     // The dialog keeps its own copy so that the search never depends on how
     // long the library's resource memory stays mapped. An index whose range
     // leaves the library is no index.
-    const void* pResource = nullptr;
-    DWORD nBytes = 0;
-    if (LockLibraryResource(m_hPictureLib, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pResource, &nBytes) !=
-        ResourceLookup::Found)
+    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hPictureLib));
+    if (index.state != pictures::ResourceState::Found)
         return;
     // Whole units up to the first terminator and the format's bound: a
     // library that declares gigabytes of index costs what its index holds.
-    const auto* pBytes = static_cast<const unsigned char*>(pResource);
-    const size_t nDeclared = nBytes / sizeof(WORD) < kMaxCharIndexUnits ? nBytes / sizeof(WORD) : kMaxCharIndexUnits;
+    const auto* pBytes = static_cast<const unsigned char*>(index.pData);
+    const size_t nDeclared = std::min(index.nBytes / sizeof(WORD), pictures::kMaxCharIndexUnits);
     size_t nUnits = 0;
     while (nUnits < nDeclared) {
         const bool bTerminator = pBytes[2 * nUnits] == 0 && pBytes[2 * nUnits + 1] == 0;
@@ -118,7 +115,7 @@ void CCompose::CopyCharIndex()
     }
     if (nUnits == 0)
         return;
-    HGLOBAL hBlock = CopyToMovableBlock(pResource, nUnits * sizeof(WORD));
+    HGLOBAL hBlock = CopyToMovableBlock(index.pData, nUnits * sizeof(WORD));
     if (hBlock == nullptr)
         return;
     void* pBlock = ::GlobalLock(hBlock);
@@ -142,25 +139,15 @@ void CCompose::ClosePictureSource()
 
 LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* phBlock, DWORD* pnBytes)
 {
-    if (hLibrary == nullptr || nPosition > kLastPositionWithId)
+    const pictures::LibraryLookup lookup = pictures::LookUpLibraryPicture(CModuleResources(hLibrary), nPosition);
+    if (pictures::FolderStandsIn(lookup.outcome))
         return LibraryPicture::Missing;
-    const WORD nId = static_cast<WORD>(GIF_ID_BASE + nPosition);
-    const void* pData = nullptr;
-    DWORD nBytes = 0;
-    switch (LockLibraryResource(hLibrary, MAKEINTRESOURCEW(nId), kPictureType, &pData, &nBytes)) {
-    case ResourceLookup::Missing:
-        return LibraryPicture::Missing;
-    case ResourceLookup::Outside:
+    if (lookup.outcome != pictures::LookupOutcome::Found)
         return LibraryPicture::Refused;
-    case ResourceLookup::Found:
-        break;
-    }
-    if (CheckPictureData(pData, nBytes) != PictureRefusal::None)
-        return LibraryPicture::Refused;
-    *phBlock = CopyToMovableBlock(pData, nBytes);
+    *phBlock = CopyToMovableBlock(lookup.pData, lookup.nBytes);
     if (*phBlock == nullptr)
         return LibraryPicture::Refused;
-    *pnBytes = nBytes;
+    *pnBytes = static_cast<DWORD>(lookup.nBytes);
     return LibraryPicture::Copied;
 }
 
@@ -173,7 +160,7 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
     DWORD nHigh = 0;
     const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
     // Refused before a byte is read: a file larger than any picture may be.
-    if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > kMaxPictureBytes)
+    if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > pictures::kMaxPictureBytes)
         return nullptr;
     void* pBlock = nullptr;
     HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
@@ -181,7 +168,8 @@ HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
         return nullptr;
     DWORD nRead = 0;
     const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
-    const bool bFits = bRead && nRead == nBytes && CheckPictureData(pBlock, nBytes) == PictureRefusal::None;
+    const bool bFits =
+        bRead && nRead == nBytes && pictures::CheckPictureData(pBlock, nBytes) == pictures::PictureRefusal::None;
     ::GlobalUnlock(hBlock);
     if (!bFits) {
         ::GlobalFree(hBlock);

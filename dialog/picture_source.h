@@ -7,10 +7,11 @@
 #include <cstddef>
 
 #include "framework/wide_string.h"
+#include "lumbek.h"
 
 // The libraries tried in order under the base directory's plugin folder: a
 // later one only when the one before cannot be mapped at all.
-extern const wchar_t* const kPictureLibraryNames[2];
+inline constexpr const wchar_t* kPictureLibraryNames[] = {LUMBEK_PICTURE_LIBRARY, LUMBEK_FALLBACK_PICTURE_LIBRARY};
 
 // A library mapped as data, freed when its owner goes or is reset.
 class CAutoFreeLibrary {

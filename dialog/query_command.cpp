@@ -1,7 +1,7 @@
 #include "dialog/lookup_dialog.h"
 
 #include "dialog/host_text.h"
-#include "dialog/whole_character.h"
+#include "framework/whole_character.h"
 
 void CCompose::OnQuery()
 {

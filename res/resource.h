@@ -1,6 +1,6 @@
 #pragma once
-// Identifiers shared by the resource script, the dialog and the picture
-// library format.
+// Identifiers shared by the resource script and the dialog. The picture
+// library's are pictures/library_format.h.
 
 #define IDD_COMPOSE 5000
 #define IDC_DESCRIPTION 5001
@@ -15,8 +15,3 @@
 // Copying the picture: the pane's menu command and its text.
 #define IDM_COPY_PICTURE 5020
 #define IDS_COPY_PICTURE 5013
-
-// Picture libraries: the character index (type "DAT") and the GIF pictures
-// (type "GIF"), numbered from GIF_ID_BASE by index position.
-#define IDR_CHAR_INDEX 5000
-#define GIF_ID_BASE 100

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/picture_loading.h"
+#include "image/picture_decoding.h"
 #include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/free_slots.h"
@@ -19,6 +19,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/pixels.h"
 #include "tests/support/process_memory.h"
+#include "pictures/library_format.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(PictureLoading, LibraryPictureByIndexPosition)
     ASSERT_TRUE(test_support::BuildPictureLibrary(
         library, {{L'\uFF01', L"gray_6x3"}, {L'\u8FD9', L"yellow_5x6"}, {L'A', L"red_3x5"}, {L'R', L"white_8x2"},
                   {L'\u4E00', L"green_7x4"}, {L'\u6C38', L"blue_9x9"}, {L'\xD840', L"cyan_4x8"}}));
-    ASSERT_TRUE(test_support::SetLibraryResource(library, L"GIF", GIF_ID_BASE + 1, "GIF89a, then nothing that decodes"));
+    ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kPictureType, pictures::PictureResourceId(1), "GIF89a, then nothing that decodes"));
     ASSERT_TRUE(base.AddFolderPicture(L"R.gif", L"framed_40x20"));
     ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
 
@@ -138,7 +139,7 @@ TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
     const std::wstring library = base.Plugin(L"mirta.dll");
     ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'A', L"red_3x5"}}));
     // B at position 1 has no GIF 101.
-    ASSERT_TRUE(test_support::SetLibraryResource(library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 0})));
+    ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 0})));
     ASSERT_TRUE(base.AddFolderPicture(L"B.gif", L"framed_40x20"));
     ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
     // columns: name, character, result, picture held
@@ -199,8 +200,8 @@ TEST_F(PictureLoading, PositionsBeyondResourceIdsGoToFolder)
     units.push_back(4);
     units.push_back(0);
     ASSERT_EQ(units.size(), 65538u);
-    ASSERT_TRUE(test_support::SetLibraryResource(library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes(units)));
-    ASSERT_TRUE(test_support::SetLibraryResource(library, L"GIF", 0xFFFF, test_support::FixtureGif(L"blue_9x9")));
+    ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(units)));
+    ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kPictureType, 0xFFFF, test_support::FixtureGif(L"blue_9x9")));
     ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
 
     // columns: name, character, result, picture held

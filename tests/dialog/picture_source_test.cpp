@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "dialog/picture_library.h"
+#include "pictures/library_format.h"
 #include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
@@ -58,7 +58,7 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
     case Library::NoTerminator:
     case Library::OddSize:
         ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}, {L'\u4E00', L"green_7x4"}}));
-        ASSERT_TRUE(test_support::SetLibraryResource(path, L"DAT", IDR_CHAR_INDEX,
+        ASSERT_TRUE(test_support::SetLibraryResource(path, pictures::kCharIndexType, IDR_CHAR_INDEX,
                                                      kind == Library::OddSize ? unterminated + '\x01' : unterminated));
         return;
     case Library::Refusing:
@@ -233,10 +233,10 @@ TEST(LibraryFormat, TheIdsTypesAndNamesAreTheOnesLibrariesCarry)
 {
     EXPECT_EQ(IDR_CHAR_INDEX, 5000);
     EXPECT_EQ(GIF_ID_BASE, 100);
-    EXPECT_STREQ(kCharIndexType, L"DAT");
-    EXPECT_STREQ(kPictureType, L"GIF");
-    EXPECT_EQ(kLastPositionWithId, 65435u);
-    EXPECT_EQ(kMaxLibraryCharacters, 65436u);
+    EXPECT_STREQ(pictures::kCharIndexType, L"DAT");
+    EXPECT_STREQ(pictures::kPictureType, L"GIF");
+    EXPECT_EQ(pictures::kLastPositionWithId, 65435u);
+    EXPECT_EQ(pictures::kMaxLibraryCharacters, 65436u);
     EXPECT_STREQ(kPictureLibraryNames[0], L"mirta.dll");
     EXPECT_STREQ(kPictureLibraryNames[1], L"sovel.dll");
 }

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "dialog/lookup_dialog.h"
-#include "dialog/picture_library.h"
+#include "pictures/library_format.h"
 #include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/gif_bytes.h"
@@ -231,7 +231,7 @@ bool Replace(const BaseFolder& base, const wchar_t* pszType, WORD nId, const std
 
 bool ReplaceIndex(const BaseFolder& base, const std::vector<WORD>& units, const std::string& extra = "")
 {
-    return Replace(base, kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(units) + extra);
+    return Replace(base, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(units) + extra);
 }
 
 // One base folder of each source, made once for both passes.
@@ -324,14 +324,14 @@ private:
         case Source::IndexSize40000000:
         case Source::IndexSizeFFFFFFFF:
         case Source::IndexAddressOutside:
-            Check(PatchEntry(library, kCharIndexType, IDR_CHAR_INDEX,
+            Check(PatchEntry(library, pictures::kCharIndexType, IDR_CHAR_INDEX,
                              static_cast<int>(source) - static_cast<int>(Source::IndexSizePastEnd)));
             break;
         case Source::GifSizePastEnd:
         case Source::GifSize40000000:
         case Source::GifSizeFFFFFFFF:
         case Source::GifAddressOutside:
-            Check(PatchEntry(library, kPictureType, GIF_ID_BASE + 1,
+            Check(PatchEntry(library, pictures::kPictureType, pictures::PictureResourceId(1),
                              static_cast<int>(source) - static_cast<int>(Source::GifSizePastEnd)));
             break;
         case Source::GifScreen30000:
@@ -379,7 +379,7 @@ private:
     bool SetGif(const BaseFolder& base, Source source, const std::string& data)
     {
         m_gifs[source] = data;
-        return Replace(base, kPictureType, GIF_ID_BASE + 1, data);
+        return Replace(base, pictures::kPictureType, pictures::PictureResourceId(1), data);
     }
 
     std::vector<std::unique_ptr<BaseFolder>> m_bases;
@@ -751,7 +751,7 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
     ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"framed_30x12"));
     ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"),
                                                   {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
-    ASSERT_TRUE(Replace(base, kPictureType, GIF_ID_BASE + 1, damaged));
+    ASSERT_TRUE(Replace(base, pictures::kPictureType, pictures::PictureResourceId(1), damaged));
 
     HostWindow host;
     constexpr int kLookups = 40;

@@ -20,6 +20,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/process_memory.h"
 #include "tests/support/window_procedure.h"
+#include "pictures/library_format.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ public:
             index.push_back(0);
             const std::wstring library = base.Plugin(L"mirta.dll");
             m_ok = m_ok && test_support::BuildPictureLibrary(library, {{L'\u6C38', L"framed_600x300"}}) &&
-                   test_support::SetLibraryResource(library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes(index));
+                   test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(index));
         }
     }
     bool Ok() const { return m_ok; }

@@ -14,6 +14,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
 #include "tools/picture_library/library_builder.h"
+#include "pictures/library_format.h"
 
 namespace {
 
@@ -133,15 +134,15 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
         for (size_t p = 0; p < c.expected.size(); ++p) {
             const auto& [ch, fixture] = c.expected[p];
             index.push_back(ch);
-            EXPECT_EQ(Resource(hModule, L"GIF", static_cast<WORD>(GIF_ID_BASE + p)), FixtureGif(fixture)) << p;
+            EXPECT_EQ(Resource(hModule, pictures::kPictureType, pictures::PictureResourceId(p)), FixtureGif(fixture)) << p;
             wchar_t line[64];
             swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\n", p, ch, static_cast<wint_t>(ch), FixtureGif(fixture).size());
             listed += line;
         }
         index.push_back(0);
-        EXPECT_EQ(Resource(hModule, L"DAT", IDR_CHAR_INDEX), test_support::IndexBytes(index));
+        EXPECT_EQ(Resource(hModule, pictures::kCharIndexType, IDR_CHAR_INDEX), test_support::IndexBytes(index));
         bool bFound = true;
-        Resource(hModule, L"GIF", static_cast<WORD>(GIF_ID_BASE + c.expected.size()), &bFound);
+        Resource(hModule, pictures::kPictureType, pictures::PictureResourceId(c.expected.size()), &bFound);
         EXPECT_FALSE(bFound) << "one picture per character, no more";
         FreeLibrary(hModule);
 

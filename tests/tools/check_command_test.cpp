@@ -14,6 +14,7 @@
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
 #include "tools/picture_library/library_builder.h"
+#include "pictures/library_format.h"
 
 namespace {
 
@@ -57,12 +58,12 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     // Three positions past the pictures, which have no resource; 'H' after
     // 'I' is out of order, and the search misses it.
     ASSERT_TRUE(test_support::SetLibraryResource(
-        library, L"DAT", IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I', 'H', 0x85, 0})));
+        library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 'C', 'D', 'E', 'F', 'G', 'I', 'H', 0x85, 0})));
     // F's entry declares a gigabyte: its data would lie outside the file.
     test_support::ResourceEntry entry;
-    ASSERT_TRUE(test_support::ReadResourceEntry(library, L"GIF", GIF_ID_BASE + 5, &entry));
+    ASSERT_TRUE(test_support::ReadResourceEntry(library, pictures::kPictureType, pictures::PictureResourceId(5), &entry));
     entry.nSize = 0x40000000;
-    ASSERT_TRUE(test_support::WriteResourceEntry(library, L"GIF", GIF_ID_BASE + 5, entry));
+    ASSERT_TRUE(test_support::WriteResourceEntry(library, pictures::kPictureType, pictures::PictureResourceId(5), entry));
 
     const tools_test::ProgramRun run = RunPictureTool({L"check", library});
     EXPECT_EQ(run.nExitCode, 1u);

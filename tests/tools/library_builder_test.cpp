@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "dialog/picture_library.h"
+#include "pictures/library_format.h"
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
@@ -92,7 +92,7 @@ TEST(PictureLibraryBuilder, LibraryLoadsAsAModuleWithTheVersionWindresWrites)
         SCOPED_TRACE(nFlags);
         HMODULE hModule = LoadLibraryExW(library.c_str(), nullptr, nFlags);
         ASSERT_NE(hModule, nullptr) << GetLastError();
-        EXPECT_EQ(ResourceOf(hModule, L"GIF", MAKEINTRESOURCEW(GIF_ID_BASE + 1)), FixtureGif(L"blue_9x9"));
+        EXPECT_EQ(ResourceOf(hModule, pictures::kPictureType, MAKEINTRESOURCEW(pictures::PictureResourceId(1))), FixtureGif(L"blue_9x9"));
         EXPECT_EQ(ResourceOf(hModule, RT_VERSION, MAKEINTRESOURCEW(1)), windresVersion);
         FreeLibrary(hModule);
     }
@@ -130,10 +130,10 @@ TEST(PictureLibraryBuilder, WritesPicturesFromMemoryInIndexOrder)
     ASSERT_TRUE(written.ok);
     HMODULE hModule = LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(hModule, nullptr);
-    EXPECT_EQ(ResourceOf(hModule, L"DAT", MAKEINTRESOURCEW(IDR_CHAR_INDEX)),
+    EXPECT_EQ(ResourceOf(hModule, pictures::kCharIndexType, MAKEINTRESOURCEW(IDR_CHAR_INDEX)),
               test_support::IndexBytes({L'A', 0x4E00, 0xFF01, 0}));
-    EXPECT_EQ(ResourceOf(hModule, L"GIF", MAKEINTRESOURCEW(GIF_ID_BASE + 1)), "x");
-    EXPECT_EQ(ResourceOf(hModule, L"GIF", MAKEINTRESOURCEW(GIF_ID_BASE + 2)), "not even a picture");
+    EXPECT_EQ(ResourceOf(hModule, pictures::kPictureType, MAKEINTRESOURCEW(pictures::PictureResourceId(1))), "x");
+    EXPECT_EQ(ResourceOf(hModule, pictures::kPictureType, MAKEINTRESOURCEW(pictures::PictureResourceId(2))), "not even a picture");
     FreeLibrary(hModule);
 
     const picture_library::Outcome twice =

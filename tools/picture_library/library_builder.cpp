@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialog/picture_check.h"
+#include "pictures/gif_blocks.h"
+#include "pictures/picture_check.h"
 #include "tools/picture_library/library_image.h"
 #include "tools/picture_library/parallel_work.h"
 #include "tools/picture_library/picture_decoding.h"
@@ -16,11 +17,6 @@ namespace {
 // while the first waits; a third adds nothing. The build benchmark sets the
 // builder against reading the same files one by one.
 constexpr unsigned kReadingThreads = 2;
-
-bool HasGifSignature(const unsigned char* pData, size_t nBytes)
-{
-    return nBytes >= 6 && (std::memcmp(pData, "GIF87a", 6) == 0 || std::memcmp(pData, "GIF89a", 6) == 0);
-}
 
 // Reads the file into its slot, exactly the size listed, and checks it as
 // the plug-in checks a picture before decoding it; what is wrong, or empty.
@@ -38,11 +34,11 @@ std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
     CloseHandle(hFile);
     if (!bRead)
         return (bSameSize ? L"cannot read: " : L"changed while being read: ") + source.path;
-    if (!HasGifSignature(pSlot, source.nBytes))
+    if (!pictures::HasGifSignature(pSlot, source.nBytes))
         return L"not a GIF file: " + source.path;
-    const PictureRefusal refusal = CheckPictureData(pSlot, source.nBytes);
-    if (refusal != PictureRefusal::None)
-        return L"will not show (" + std::wstring(DescribePictureRefusal(refusal)) + L"): " + source.path;
+    const pictures::PictureRefusal refusal = pictures::CheckPictureData(pSlot, source.nBytes);
+    if (refusal != pictures::PictureRefusal::None)
+        return L"will not show (" + pictures::DescribePictureRefusal(refusal) + L"): " + source.path;
     return std::wstring();
 }
 

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "dialog/picture_library.h"
+#include "pictures/library_format.h"
 #include "tools/picture_library/outcome.h"
 #include "tools/picture_library/picture_inputs.h"
 #include "tools/picture_library/progress.h"
 
 namespace picture_library {
 
-constexpr size_t kMaxCharacters = kMaxLibraryCharacters;
+constexpr size_t kMaxCharacters = pictures::kMaxLibraryCharacters;
 
 struct BuildOptions {
     bool bKeepGoing = false;  // list every refused file, not only the first

@@ -1,7 +1,7 @@
 #include "tools/picture_library/library_check.h"
 
-#include "dialog/picture_check.h"
 #include "pictures/char_index.h"
+#include "pictures/library_lookup.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/picture_decoding.h"
 
@@ -24,32 +24,20 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
     std::vector<PictureBytes> toDecode;
     std::vector<size_t> decodedPosition;
     for (size_t p = 0; p < index.size(); ++p) {
-        const WORD unit = index[p];
-        if (p > kLastPositionWithId) {
-            reasons[p] = L"past the last resource id: the picture folder's picture is shown";
+        const pictures::LibraryLookup lookup = library.Picture(p);
+        if (lookup.outcome == pictures::LookupOutcome::PastLastId) {
+            reasons[p] = pictures::DescribeLookup(lookup);
             continue;
         }
-        if (pictures::FindInCharIndex(index.data(), index.size(), unit) != static_cast<int>(p)) {
+        if (pictures::FindInCharIndex(index.data(), index.size(), index[p]) != static_cast<int>(p)) {
             reasons[p] = L"the index search does not find it here (index out of order, or the character twice)";
             continue;
         }
-        const void* pData = nullptr;
-        DWORD nBytes = 0;
-        const ResourceLookup lookup = library.Picture(p, &pData, &nBytes);
-        if (lookup == ResourceLookup::Missing) {
-            reasons[p] = L"no picture resource: the picture folder's picture is shown";
+        if (lookup.outcome != pictures::LookupOutcome::Found) {
+            reasons[p] = pictures::DescribeLookup(lookup);
             continue;
         }
-        if (lookup == ResourceLookup::Outside) {
-            reasons[p] = L"its resource's data lies outside the file";
-            continue;
-        }
-        const PictureRefusal refusal = CheckPictureData(pData, nBytes);
-        if (refusal != PictureRefusal::None) {
-            reasons[p] = DescribePictureRefusal(refusal);
-            continue;
-        }
-        toDecode.push_back(PictureBytes{pData, nBytes});
+        toDecode.push_back(PictureBytes{lookup.pData, lookup.nBytes});
         decodedPosition.push_back(p);
     }
 

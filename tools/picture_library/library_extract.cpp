@@ -72,14 +72,14 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     std::vector<Planned> planned;
     std::set<WORD> seen;
     for (size_t p = 0; p < index.size(); ++p) {
-        const void* pData = nullptr;
-        DWORD nBytes = 0;
-        const ResourceLookup lookup = library.Picture(p, &pData, &nBytes);
-        if (lookup == ResourceLookup::Missing || (lookup == ResourceLookup::Found && nBytes == 0)) {
+        // Every picture the library holds comes out, also one the plug-in
+        // would refuse: extract gives back what was built.
+        const pictures::LibraryLookup lookup = library.Picture(p);
+        if (pictures::FolderStandsIn(lookup.outcome) || (lookup.pData != nullptr && lookup.nBytes == 0)) {
             ++*pnSkipped;
             continue;
         }
-        if (lookup == ResourceLookup::Outside) {
+        if (lookup.outcome == pictures::LookupOutcome::Outside) {
             outcome.Add(Described(p, index[p]) + L": its picture's declared range leaves the library");
             continue;
         }
@@ -92,7 +92,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
             outcome.Add(path + L": exists already; nothing is overwritten");
             continue;
         }
-        planned.push_back({path, pData, nBytes});
+        planned.push_back({path, lookup.pData, static_cast<DWORD>(lookup.nBytes)});
     }
     if (!outcome.ok)
         return outcome;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "dialog/picture_library.h"
+#include "pictures/library_format.h"
 #include "tools/picture_library/resource_image.h"
 #include "tools/picture_library/version_resource.h"
 
@@ -67,7 +67,7 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
 {
     if (chars.size() != pictureBytes.size())
         return Outcome::Failure(L"not one picture size for each character");
-    if (chars.size() > kMaxLibraryCharacters)
+    if (chars.size() > pictures::kMaxLibraryCharacters)
         return Outcome::Failure(L"too many characters for resource ids");
     std::vector<WORD> index(chars.begin(), chars.end());
     index.push_back(0);
@@ -76,13 +76,13 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     // Entry 0 the index, 1 the version, 2 + p the picture of position p.
     std::vector<ResourceEntry> entries;
     entries.reserve(chars.size() + 2);
-    entries.push_back(ResourceEntry{ResourceName::Text(kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX),
+    entries.push_back(ResourceEntry{ResourceName::Text(pictures::kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX),
                                     kLibraryLanguage, index.size() * sizeof(WORD)});
     entries.push_back(ResourceEntry{ResourceName::Id(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(RT_VERSION))),
                                     ResourceName::Id(kVersionId), kLibraryLanguage, version.size()});
     for (size_t p = 0; p < chars.size(); ++p)
-        entries.push_back(ResourceEntry{ResourceName::Text(kPictureType),
-                                        ResourceName::Id(static_cast<WORD>(GIF_ID_BASE + p)), kLibraryLanguage,
+        entries.push_back(ResourceEntry{ResourceName::Text(pictures::kPictureType),
+                                        ResourceName::Id(pictures::PictureResourceId(p)), kLibraryLanguage,
                                         pictureBytes[p]});
     std::vector<size_t> offsets;
     if (!LayOutResourceImage(entries, &m_image, &offsets)) {

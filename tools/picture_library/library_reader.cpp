@@ -1,8 +1,19 @@
 #include "tools/picture_library/library_reader.h"
 
 #include "pictures/char_index.h"
+#include "pictures/library_format.h"
 
 namespace picture_library {
+
+namespace {
+
+// As a message names it: "DAT" 5000.
+std::wstring CharIndexName()
+{
+    return L"\"" + std::wstring(pictures::kCharIndexType) + L"\" " + std::to_wstring(IDR_CHAR_INDEX);
+}
+
+}  // namespace
 
 MappedLibrary::~MappedLibrary()
 {
@@ -12,40 +23,34 @@ MappedLibrary::~MappedLibrary()
 
 Outcome MappedLibrary::Open(const std::wstring& path)
 {
-    m_hLibrary =
-        LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    m_hLibrary = MapLibraryAsData(path.c_str());
     if (m_hLibrary == nullptr)
         return Outcome::Failure(L"not a library: " + path);
-    const void* pData = nullptr;
-    DWORD nBytes = 0;
-    switch (LockLibraryResource(m_hLibrary, MAKEINTRESOURCEW(IDR_CHAR_INDEX), kCharIndexType, &pData, &nBytes)) {
-    case ResourceLookup::Found: {
-        const WORD* pUnits = static_cast<const WORD*>(pData);
-        m_index.assign(pUnits, pUnits + pictures::CharIndexLength(pUnits, nBytes / sizeof(WORD)));
+    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hLibrary));
+    switch (index.state) {
+    case pictures::ResourceState::Found: {
+        const WORD* pUnits = static_cast<const WORD*>(index.pData);
+        m_index.assign(pUnits, pUnits + pictures::CharIndexLength(pUnits, index.nBytes / sizeof(WORD)));
         return Outcome::Success();
     }
-    case ResourceLookup::Outside:
-        return Outcome::Failure(L"the character index (\"DAT\" 5000) lies outside the file: " + path);
-    case ResourceLookup::Missing:
+    case pictures::ResourceState::Outside:
+        return Outcome::Failure(L"the character index (" + CharIndexName() + L") lies outside the file: " + path);
+    case pictures::ResourceState::Missing:
         break;
     }
-    return Outcome::Failure(L"no character index (\"DAT\" 5000) in " + path);
+    return Outcome::Failure(L"no character index (" + CharIndexName() + L") in " + path);
 }
 
-ResourceLookup MappedLibrary::Picture(size_t nPosition, const void** ppData, DWORD* pnBytes) const
+pictures::LibraryLookup MappedLibrary::Picture(size_t nPosition) const
 {
-    if (nPosition > kLastPositionWithId)
-        return ResourceLookup::Missing;
-    return LockLibraryResource(m_hLibrary, MAKEINTRESOURCEW(GIF_ID_BASE + nPosition), kPictureType, ppData,
-                               pnBytes);
+    return pictures::LookUpLibraryPicture(CModuleResources(m_hLibrary), nPosition);
 }
 
 DWORD MappedLibrary::DeclaredPictureBytes(size_t nPosition) const
 {
-    if (nPosition > kLastPositionWithId)
+    if (!pictures::HasPictureResourceId(nPosition))
         return 0;
-    HRSRC hInfo = FindResourceW(m_hLibrary, MAKEINTRESOURCEW(GIF_ID_BASE + nPosition), kPictureType);
-    return hInfo != nullptr ? SizeofResource(m_hLibrary, hInfo) : 0;
+    return CModuleResources(m_hLibrary).DeclaredSize(pictures::PictureResourceId(nPosition), pictures::kPictureType);
 }
 
 Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pEntries)

@@ -1,14 +1,16 @@
 #pragma once
 // Reading a picture library back the way the plug-in reads it: mapped as
 // data by the system's loader, resources found by FindResourceW, every
-// declared range checked against the mapping before it is read.
+// declared range checked against the mapping before it is read, and each
+// position's picture looked up by the plug-in's own lookup.
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
-#include "dialog/picture_library.h"
+#include "library/module_resources.h"
+#include "pictures/library_lookup.h"
 #include "tools/picture_library/outcome.h"
 
 namespace picture_library {
@@ -27,9 +29,8 @@ public:
     // The index units before the zero unit that ends it.
     const std::vector<WORD>& Index() const { return m_index; }
 
-    // The picture of an index position, its range checked; Missing also for
-    // positions past the last resource id.
-    ResourceLookup Picture(size_t nPosition, const void** ppData, DWORD* pnBytes) const;
+    // The picture of an index position, as the plug-in looks it up.
+    pictures::LibraryLookup Picture(size_t nPosition) const;
     // Its declared size, without reading it; 0 when there is none.
     DWORD DeclaredPictureBytes(size_t nPosition) const;
 

@@ -3,9 +3,9 @@
 #include <cwchar>
 #include <cwctype>
 
-#include "dialog/picture_check.h"
-#include "dialog/whole_character.h"
+#include "framework/whole_character.h"
 #include "lumbek.h"
+#include "pictures/picture_check.h"
 
 namespace picture_library {
 namespace {
@@ -58,9 +58,10 @@ public:
         }
         // The plug-in reads no empty picture and none past its byte bound:
         // both are known from the listing.
-        if (nBytes == 0 || nBytes > kMaxPictureBytes) {
+        if (nBytes == 0 || nBytes > pictures::kMaxPictureBytes) {
+            using pictures::PictureRefusal;
             const PictureRefusal refusal = nBytes == 0 ? PictureRefusal::Empty : PictureRefusal::TooManyBytes;
-            m_outcome.Add(L"will not show (" + std::wstring(DescribePictureRefusal(refusal)) + L"): " + path);
+            m_outcome.Add(L"will not show (" + pictures::DescribePictureRefusal(refusal) + L"): " + path);
             return;
         }
         m_slots[nSlot] = m_files.size();

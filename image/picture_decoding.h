@@ -1,6 +1,6 @@
 #pragma once
-// Decoding the lookup dialog's pictures; where they come from is
-// picture_source.h.
+// Decoding picture data into a bitmap for the image holder, as the plug-in
+// and the library tools both do it.
 
 #include <windows.h>
 

@@ -5,19 +5,20 @@
 // likes, all on the host's thread: a picture is decoded only when its size
 // is bounded and its block structure is whole.
 
-#include <windows.h>
-
 #include <cstddef>
+#include <string>
+
+namespace pictures {
 
 // Each side of a picture (GIF: its logical screen and the reach of every
 // frame), in pixels: about twenty times the pane each way.
 constexpr unsigned long kMaxPictureSide = 4096;
 // Pixels of all frames together: one picture of the largest size.
-constexpr unsigned long long kMaxPicturePixels = 4096ULL * 4096ULL;
+constexpr unsigned long long kMaxPicturePixels = 1ULL * kMaxPictureSide * kMaxPictureSide;
 // Frames of one GIF, whatever their sizes.
 constexpr unsigned long kMaxPictureFrames = 1024;
 // Bytes of picture data read from a library or a file.
-constexpr size_t kMaxPictureBytes = 64u << 20;
+constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
 enum class PictureRefusal {
     None,           // may be decoded
@@ -35,5 +36,8 @@ enum class PictureRefusal {
 // nothing.
 PictureRefusal CheckPictureData(const void* pData, size_t nBytes);
 
-// A short English reason, for the picture-library tools.
-const wchar_t* DescribePictureRefusal(PictureRefusal refusal);
+// A short English reason, for the picture-library tools; the bounds are
+// given as the constants above say.
+std::wstring DescribePictureRefusal(PictureRefusal refusal);
+
+}  // namespace pictures

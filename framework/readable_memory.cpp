@@ -1,4 +1,4 @@
-#include "dialog/readable_memory.h"
+#include "framework/readable_memory.h"
 
 bool IsReadableRegion(const MEMORY_BASIC_INFORMATION& region)
 {

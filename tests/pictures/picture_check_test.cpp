@@ -6,20 +6,32 @@
 #include <string>
 #include <vector>
 
-#include "dialog/picture_check.h"
+#include "pictures/picture_check.h"
+#include "tests/pictures/fixture_files.h"
+#include "tests/pictures/guarded_bytes.h"
 #include "tests/support/gif_bytes.h"
-#include "tests/support/paths.h"
-#include "tests/support/picture_fixtures.h"
 
 namespace {
 
+using pictures::CheckPictureData;
+using pictures::kMaxPictureBytes;
+using pictures::PictureRefusal;
+using pictures_test::GuardedBytes;
+using pictures_test::ReadFixture;
 using test_support::GifFrame;
 using test_support::MakeGif;
 
 std::string Refusal(PictureRefusal refusal)
 {
-    const wchar_t* pszText = DescribePictureRefusal(refusal);
-    return std::string(pszText, pszText + wcslen(pszText));
+    const std::wstring text = pictures::DescribePictureRefusal(refusal);
+    return std::string(text.begin(), text.end());
+}
+
+// The check over a copy that ends at a no-access page.
+PictureRefusal CheckGuarded(const std::string& bytes)
+{
+    const GuardedBytes guarded(bytes);
+    return CheckPictureData(guarded.Data(), guarded.Size());
 }
 
 std::string WithExtension(const std::string& gif, const std::string& subBlocks)
@@ -119,7 +131,7 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
         {"text", "hello", PictureRefusal::UnknownFormat},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Refusal(CheckPictureData(c.bytes.data(), c.bytes.size())), Refusal(c.expected)) << c.name;
+        EXPECT_EQ(Refusal(CheckGuarded(c.bytes)), Refusal(c.expected)) << c.name;
     }
 }
 
@@ -134,20 +146,14 @@ TEST(PictureCheck, MoreThanTheByteBoundIsRefusedUnread)
 
 TEST(PictureCheck, RealPicturesPassAndEveryCutOffPrefixIsRefused)
 {
-    for (const wchar_t* pszName : {L"red_3x5", L"framed_40x20", L"framed_600x300"}) {
-        const std::string gif = test_support::FixtureGif(pszName);
-        ASSERT_FALSE(gif.empty());
-        EXPECT_EQ(CheckPictureData(gif.data(), gif.size()), PictureRefusal::None);
-        for (size_t n = 1; n < gif.size(); ++n) {
-            ASSERT_NE(CheckPictureData(gif.data(), n), PictureRefusal::None) << gif.size() << " bytes cut to " << n;
-        }
-    }
-    for (const wchar_t* pszFile : {L"formats\\framed_24x24.png", L"formats\\framed_24x24.bmp"}) {
-        const std::string picture = test_support::ReadFileBytes(test_support::FixturePath(pszFile));
-        ASSERT_FALSE(picture.empty());
-        EXPECT_EQ(CheckPictureData(picture.data(), picture.size()), PictureRefusal::None);
+    for (const char* pszFile : {"gifs/red_3x5.gif", "gifs/framed_40x20.gif", "gifs/framed_600x300.gif",
+                                "animations/three_strokes_16x16.gif", "formats/framed_24x24.png",
+                                "formats/framed_24x24.bmp"}) {
+        const std::string picture = ReadFixture(pszFile);
+        ASSERT_FALSE(picture.empty()) << pszFile;
+        EXPECT_EQ(CheckGuarded(picture), PictureRefusal::None) << pszFile;
         for (size_t n = 1; n < picture.size(); ++n) {
-            ASSERT_NE(CheckPictureData(picture.data(), n), PictureRefusal::None) << picture.size() << " cut to " << n;
+            ASSERT_NE(CheckGuarded(picture.substr(0, n)), PictureRefusal::None) << pszFile << " cut to " << n;
         }
     }
 }
