@@ -276,7 +276,7 @@ TEST(Commands, WrongUseAndNonLibraries)
         const char* name;
         std::vector<std::wstring> arguments;
         DWORD nExitCode;
-        const wchar_t* pszError;  // stderr begins with this
+        std::wstring error;  // stderr begins with this
     };
     // columns: name, arguments, exit code, error
     const Case cases[] = {
@@ -295,12 +295,14 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
+        {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,
+         L"lumbek-pictures: no such file or folder: " + scratch.Path() + L"\\out\\swapped.dll (the library comes first"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const tools_test::ProgramRun run = RunPictureTool(c.arguments);
         EXPECT_EQ(run.nExitCode, c.nExitCode);
-        EXPECT_EQ(run.err.rfind(c.pszError, 0), 0u) << ::testing::PrintToString(run.err);
+        EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << ::testing::PrintToString(run.err);
         EXPECT_EQ(run.out, L"");
     }
 }

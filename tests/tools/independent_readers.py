@@ -187,8 +187,11 @@ def largest_and_one_past(scratch):
         f.write(b"not a picture")
     put_pictures(folder, {MAX_CHARACTERS + 1: gifs[0]})
     code, out, err = run_tool("build", library, folder)
-    check(code == 1 and err == "lumbek-pictures: too many characters: %d, resource ids allow %d\n"
-          % (MAX_CHARACTERS + 1, MAX_CHARACTERS), "one past: refused by count (%s)" % err.strip())
+    check(code == 1 and err.startswith("lumbek-pictures: too many characters: %d, resource ids allow %d; "
+                                       "the pictures past the limit (U+%04X and up, in index order) go in the "
+                                       "picture folder (plugin\\compose)"
+                                       % (MAX_CHARACTERS + 1, MAX_CHARACTERS, MAX_CHARACTERS + 1)),
+          "one past: refused by count, the folder named (%s)" % err.strip())
     with open(library, "rb") as f:
         check(f.read() == before, "one past: the library unchanged")
     check(not os.path.exists(library + ".partial"), "one past: no partial file")

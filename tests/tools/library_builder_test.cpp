@@ -115,8 +115,33 @@ TEST(PictureLibraryBuilder, LibraryHeldOpenIsNotReplaced)
     }
     EXPECT_FALSE(outcome.ok);
     ASSERT_EQ(outcome.problems.size(), 1u);
-    EXPECT_EQ(outcome.problems[0], L"cannot move the library into place: " + library);
+    // The cause, the system's reason and the remedy.
+    EXPECT_EQ(outcome.problems[0].rfind(L"cannot replace " + library + L": ", 0), 0u);
+    EXPECT_NE(outcome.problems[0].find(L"; a host that has it open (a program using the plug-in) must close it first"),
+              std::wstring::npos)
+        << ::testing::PrintToString(outcome.problems[0]);
     EXPECT_EQ(test_support::ReadFileBytes(library), before);
+    EXPECT_FALSE(Exists(library + L".partial"));
+}
+
+// A destination that cannot be written is named as the maker named it (not
+// the partial file the builder writes first), with the system's reason and
+// the remedy, and nothing is left behind. (A read-only folder or library
+// refuses the same way on Windows; Wine running as root writes them.)
+TEST(PictureLibraryBuilder, DestinationThatCannotBeWrittenIsNamedWithTheReason)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\no-such-folder\\mirta.dll";
+    const picture_library::Outcome outcome =
+        picture_library::WriteLibrary(library, {{L'B', L"B.gif", BytesOf(FixtureGif(L"green_7x4"))}});
+    ASSERT_EQ(outcome.problems.size(), 1u);
+    const std::wstring& message = outcome.problems[0];
+    EXPECT_EQ(message.rfind(L"cannot write " + library + L": ", 0), 0u) << ::testing::PrintToString(message);
+    const size_t nReasonAt = (L"cannot write " + library + L": ").size();
+    const size_t nRemedyAt = message.find(L" (it is written beside it as ");
+    ASSERT_NE(nRemedyAt, std::wstring::npos) << ::testing::PrintToString(message);
+    EXPECT_GT(nRemedyAt, nReasonAt) << "the system's reason between";
+    EXPECT_NE(message.find(L"its folder must be writable"), std::wstring::npos) << ::testing::PrintToString(message);
     EXPECT_FALSE(Exists(library + L".partial"));
 }
 

@@ -95,16 +95,34 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     return Outcome::Success();
 }
 
+// The system's words for the last error, without the line end it adds.
+std::wstring LastErrorText()
+{
+    const DWORD nError = GetLastError();
+    wchar_t* pszText = nullptr;
+    const DWORD nLength = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, nError,
+        0, reinterpret_cast<wchar_t*>(&pszText), 0, nullptr);
+    std::wstring text = nLength != 0 ? std::wstring(pszText, nLength) : L"error " + std::to_wstring(nError);
+    LocalFree(pszText);
+    while (!text.empty() && (text.back() == L'\n' || text.back() == L'\r' || text.back() == L' ' || text.back() == L'.'))
+        text.pop_back();
+    return text;
+}
+
 Outcome LibraryImage::WriteAtomically(const std::wstring& outputPath)
 {
     SealResourceImage(&m_image);
     PartialFile partial(outputPath + L".partial");
-    if (!partial.Create())
-        return Outcome::Failure(L"cannot create: " + partial.Path());
-    if (!partial.Write(m_image.data(), m_image.size()) || !partial.Close())
-        return Outcome::Failure(L"cannot write: " + partial.Path());
+    // The partial file is the tool's own: the maker named only the library.
+    if (!partial.Create() || !partial.Write(m_image.data(), m_image.size()) || !partial.Close())
+        return Outcome::Failure(L"cannot write " + outputPath + L": " + LastErrorText() + L" (it is written beside it as " +
+                                partial.Path() + L" first: its folder must be writable, and have room for " +
+                                std::to_wstring(m_image.size()) + L" bytes)");
     if (!MoveFileExW(partial.Path().c_str(), outputPath.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return Outcome::Failure(L"cannot move the library into place: " + outputPath);
+        return Outcome::Failure(L"cannot replace " + outputPath + L": " + LastErrorText() +
+                                L"; a host that has it open (a program using the plug-in) must close it first, or it "
+                                L"must be made writable; the library is as it was");
     partial.Keep();
     return Outcome::Success();
 }

@@ -105,6 +105,13 @@ private:
     Outcome m_outcome;
 };
 
+// A missing input that names a library: likely the arguments' order.
+std::wstring ThenTheLibraryFirst(const std::wstring& input)
+{
+    const bool bLibrary = input.size() > 4 && _wcsicmp(input.c_str() + input.size() - 4, L".dll") == 0;
+    return bLibrary ? L" (the library comes first, then its pictures: build LIBRARY.dll INPUT...)" : L"";
+}
+
 }  // namespace
 
 std::wstring CodePointText(wchar_t ch)
@@ -164,7 +171,7 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
     for (const std::wstring& input : inputs) {
         WIN32_FILE_ATTRIBUTE_DATA attributes{};
         if (!GetFileAttributesExW(input.c_str(), GetFileExInfoStandard, &attributes))
-            return Outcome::Failure(L"no such file or folder: " + input);
+            return Outcome::Failure(L"no such file or folder: " + input + ThenTheLibraryFirst(input));
         if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
             listing.AddFolder(input);
         else
@@ -178,8 +185,11 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
     if (sources.empty())
         return Outcome::Failure(L"no GIF pictures found");
     if (sources.size() > options.nMaxCharacters)
-        return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) +
-                                L", resource ids allow " + std::to_wstring(options.nMaxCharacters));
+        return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) + L", resource ids allow " +
+                                std::to_wstring(options.nMaxCharacters) + L"; the pictures past the limit (" +
+                                CodePointText(sources[options.nMaxCharacters].ch) +
+                                L" and up, in index order) go in the picture folder (" LUMBEK_PLUGIN_FOLDER L"\\"
+                                LUMBEK_PICTURE_FOLDER L"), where the plug-in finds them by name");
     *pSources = std::move(sources);
     return Outcome::Success();
 }
