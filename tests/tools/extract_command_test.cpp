@@ -118,6 +118,23 @@ TEST(ExtractCommand, RefusesBeforeWritingAnything)
     }
 }
 
+// A folder that holds an earlier extract gets one line, not one a picture:
+// how many, the first names, and what to do.
+TEST(ExtractCommand, FilesThatExistAlreadyAreOneLine)
+{
+    ScratchFolder scratch;
+    const std::wstring library = BuildSourceLibrary(scratch);
+    ASSERT_FALSE(library.empty());
+    const std::wstring folder = scratch.Path() + L"\\extracted";
+    ASSERT_EQ(RunPictureTool({L"extract", library, folder}).nExitCode, 0u);
+    const tools_test::ProgramRun again = RunPictureTool({L"extract", library, folder});
+    EXPECT_EQ(again.nExitCode, 1u);
+    EXPECT_EQ(again.out, L"");
+    EXPECT_EQ(again.err, L"lumbek-pictures: files exist already in " + folder +
+                             L": 4 of the pictures' files (U+0041.gif, U+4E00.gif, U+6C38.gif, ...); nothing is "
+                             L"overwritten: extract into a new or empty folder\n");
+}
+
 TEST(ExtractCommand, ProgressGoesToStderrOnlyWhenAsked)
 {
     ScratchFolder scratch;

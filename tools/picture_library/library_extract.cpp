@@ -42,6 +42,19 @@ bool WriteNewFile(const std::wstring& path, const void* pData, DWORD nBytes)
     return true;
 }
 
+constexpr size_t kExistingNamed = 3;
+
+std::wstring ExistingFilesLine(const std::wstring& folder, const std::vector<std::wstring>& names)
+{
+    std::wstring named;
+    for (size_t i = 0; i < names.size() && i < kExistingNamed; ++i)
+        named += (i == 0 ? L"" : L", ") + names[i];
+    if (names.size() > kExistingNamed)
+        named += L", ...";
+    return L"files exist already in " + folder + L": " + std::to_wstring(names.size()) + L" of the " +
+           L"pictures' files (" + named + L"); nothing is overwritten: extract into a new or empty folder";
+}
+
 struct Planned {
     std::wstring path;
     const void* pData;
@@ -70,6 +83,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
 
     const std::vector<WORD>& index = library.Index();
     std::vector<Planned> planned;
+    std::vector<std::wstring> existing;
     std::set<WORD> seen;
     for (size_t p = 0; p < index.size(); ++p) {
         // Every picture the library holds comes out, also one the plug-in
@@ -89,11 +103,15 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         }
         const std::wstring path = folder + L"\\" + FileNameOf(index[p]);
         if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            outcome.Add(path + L": exists already; nothing is overwritten");
+            existing.push_back(FileNameOf(index[p]));
             continue;
         }
         planned.push_back({path, lookup.pData, static_cast<DWORD>(lookup.nBytes)});
     }
+    // One line however many: a folder that holds a whole earlier extract
+    // would otherwise give a line a picture.
+    if (!existing.empty())
+        outcome.Add(ExistingFilesLine(folder, existing));
     if (!outcome.ok)
         return outcome;
 
