@@ -6,6 +6,14 @@ namespace picture_library {
 namespace {
 
 constexpr ULONGLONG kShowEveryMs = 200;
+constexpr ULONGLONG kRateOverMs = 3000;
+
+std::wstring Duration(ULONGLONG nSeconds)
+{
+    if (nSeconds < 120)
+        return std::to_wstring(nSeconds) + L" s";
+    return std::to_wstring(nSeconds / 60) + L" min " + std::to_wstring(nSeconds % 60) + L" s";
+}
 
 }  // namespace
 
@@ -18,6 +26,7 @@ void ProgressLine::Start(const std::wstring& what, size_t nTotal)
     m_nDone = 0;
     m_nStartMs = GetTickCount64();
     m_nShownMs = m_nStartMs;
+    m_recent.assign(1, Sample{m_nStartMs, 0});
     m_bStarted = true;
     if (m_bShown)
         Show();
@@ -44,10 +53,18 @@ void ProgressLine::Show()
 {
     const ULONGLONG nNowMs = GetTickCount64();
     const size_t nDone = m_nDone.load(std::memory_order_relaxed);
-    const ULONGLONG nElapsedMs = nNowMs - m_nStartMs;
+    m_recent.push_back(Sample{nNowMs, nDone});
+    while (m_recent.size() > 2 && nNowMs - m_recent[1].nMs >= kRateOverMs)
+        m_recent.pop_front();
     std::wstring line = m_what + L": " + std::to_wstring(nDone) + L" of " + std::to_wstring(m_nTotal);
-    if (nElapsedMs > 0)
-        line += L", " + std::to_wstring(nDone * 1000 / nElapsedMs) + L" a second";
+    const ULONGLONG nSpanMs = nNowMs - m_recent.front().nMs;
+    const size_t nSpanDone = nDone - m_recent.front().nDone;
+    if (nSpanMs > 0 && nSpanDone > 0) {
+        const ULONGLONG nRate = nSpanDone * 1000ULL / nSpanMs;
+        line += L", " + std::to_wstring(nRate) + L" a second";
+        if (nDone < m_nTotal)
+            line += L", " + Duration((m_nTotal - nDone) * nSpanMs / nSpanDone / 1000) + L" left";
+    }
     // Spaces wipe what a longer line before left.
     const size_t nLength = line.size();
     if (nLength < m_nShownLength)

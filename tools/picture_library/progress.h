@@ -1,11 +1,13 @@
 #pragma once
-// A progress line on stderr for long work: count, total and rate, rewritten
-// in place at most a few times a second and ended with a newline. Workers on
+// A progress line on stderr for long work: count, total, the current rate
+// and the time left at that rate, rewritten in place at most a few times a
+// second and ended with a newline. Workers on
 // any thread count; only the thread that owns the line prints it.
 
 #include <windows.h>
 
 #include <atomic>
+#include <deque>
 #include <string>
 
 namespace picture_library {
@@ -34,6 +36,14 @@ private:
     ULONGLONG m_nStartMs = 0;
     ULONGLONG m_nShownMs = 0;
     size_t m_nShownLength = 0;
+    // Counts of the last seconds: the rate now, which the average since the
+    // start would hide when the work slows down (as Wine does with the files
+    // of a folder).
+    struct Sample {
+        ULONGLONG nMs;
+        size_t nDone;
+    };
+    std::deque<Sample> m_recent;
     bool m_bStarted = false;
 };
 
