@@ -272,6 +272,11 @@ TEST(Commands, WrongUseAndNonLibraries)
     const std::wstring text = scratch.Path() + L"\\mirta.dll";
     ASSERT_TRUE(test_support::WriteFileBytes(text, "MZ, but no module"));
     const std::wstring withoutIndex = test_support::ProgramFolder() + L"\\picture_library_template.dll";
+    // Pictures one level too deep, in folders that are no block folders.
+    const std::wstring tree = scratch.MakeFolder(L"tree");
+    ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\pictures") + L"\\A.gif", FixtureGif(L"red_3x5")));
+    ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\U+4Exx") + L"\\U+4E00.txt", "no picture"));
+    scratch.MakeFolder(L"tree\\more");
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
@@ -293,6 +298,9 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
         {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
+        {"build from a folder of other folders", {L"build", text, tree}, 1,
+         L"lumbek-pictures: no GIF pictures found; 2 subfolders passed over: build takes a folder's own *.gif files "
+         L"and those of its block folders (U+4Exx"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
         {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,

@@ -44,29 +44,51 @@ std::wstring BuildSourceLibrary(const ScratchFolder& scratch)
     return RunPictureTool({L"build", library, input}).nExitCode == 0 ? library : L"";
 }
 
+// Flat or one folder a block of 256 code points: build takes either back
+// and gives the same library, byte for byte.
 TEST(ExtractCommand, PicturesComeBackAndBuildTheSameLibraryAgain)
 {
-    ScratchFolder scratch;
-    const std::wstring library = BuildSourceLibrary(scratch);
-    ASSERT_FALSE(library.empty());
-    const std::wstring folder = scratch.Path() + L"\\extracted";  // made by extract
+    struct Layout {
+        const char* name;
+        std::vector<std::wstring> options;
+        bool bByBlock;
+    };
+    // columns: name, extract's options, files in block folders
+    const Layout layouts[] = {
+        {"flat", {}, false},
+        {"by block", {L"--by-block"}, true},
+    };
+    for (const Layout& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        ScratchFolder scratch;
+        const std::wstring library = BuildSourceLibrary(scratch);
+        ASSERT_FALSE(library.empty());
+        const std::wstring folder = scratch.Path() + L"\\extracted";  // made by extract
 
-    const tools_test::ProgramRun extracted = RunPictureTool({L"extract", library, folder});
-    EXPECT_EQ(extracted.nExitCode, 0u) << std::string(extracted.err.begin(), extracted.err.end());
-    EXPECT_EQ(Lines(extracted.out), std::vector<std::wstring>{L"extracted 4 pictures to " + folder});
-    for (const Source& source : kSources) {
-        EXPECT_EQ(test_support::ReadFileBytes(folder + L"\\" + source.pszExtracted), FixtureGif(source.pszFixture))
-            << std::wstring(source.pszExtracted).c_str();
+        std::vector<std::wstring> arguments = {L"extract"};
+        arguments.insert(arguments.end(), layout.options.begin(), layout.options.end());
+        arguments.insert(arguments.end(), {library, folder});
+        const tools_test::ProgramRun extracted = RunPictureTool(arguments);
+        EXPECT_EQ(extracted.nExitCode, 0u) << std::string(extracted.err.begin(), extracted.err.end());
+        EXPECT_EQ(Lines(extracted.out), std::vector<std::wstring>{L"extracted 4 pictures to " + folder});
+        for (const Source& source : kSources) {
+            // U+6C38.gif in U+6Cxx.
+            const std::wstring name = source.pszExtracted;
+            const std::wstring block = layout.bByBlock ? name.substr(0, 4) + L"xx\\" : L"";
+            EXPECT_EQ(test_support::ReadFileBytes(folder + L"\\" + block + name), FixtureGif(source.pszFixture))
+                << std::string(name.begin(), name.end());
+            EXPECT_EQ(Exists(folder + L"\\" + name), !layout.bByBlock);
+        }
+
+        const std::wstring rebuilt = scratch.Path() + L"\\rebuilt.dll";
+        ASSERT_EQ(RunPictureTool({L"build", rebuilt, folder}).nExitCode, 0u);
+        const tools_test::ProgramRun before = RunPictureTool({L"list", library});
+        const tools_test::ProgramRun after = RunPictureTool({L"list", rebuilt});
+        EXPECT_EQ(Lines(before.out).size(), 4u);
+        EXPECT_EQ(after.out, before.out);
+        EXPECT_EQ(test_support::ReadFileBytes(rebuilt), test_support::ReadFileBytes(library))
+            << "the same pictures give the same library, byte for byte";
     }
-
-    const std::wstring rebuilt = scratch.Path() + L"\\rebuilt.dll";
-    ASSERT_EQ(RunPictureTool({L"build", rebuilt, folder}).nExitCode, 0u);
-    const tools_test::ProgramRun before = RunPictureTool({L"list", library});
-    const tools_test::ProgramRun after = RunPictureTool({L"list", rebuilt});
-    EXPECT_EQ(Lines(before.out).size(), 4u);
-    EXPECT_EQ(after.out, before.out);
-    EXPECT_EQ(test_support::ReadFileBytes(rebuilt), test_support::ReadFileBytes(library))
-        << "the same pictures give the same library, byte for byte";
 }
 
 TEST(ExtractCommand, RefusesBeforeWritingAnything)

@@ -3,10 +3,13 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cwctype>
+#include <map>
 #include <set>
 #include <vector>
 
 #include "tools/picture_library/library_reader.h"
+#include "tools/picture_library/picture_inputs.h"
 
 namespace picture_library {
 
@@ -56,15 +59,73 @@ std::wstring ExistingFilesLine(const std::wstring& folder, const std::vector<std
 }
 
 struct Planned {
+    std::wstring subfolder;  // empty, or the block folder
     std::wstring path;
     const void* pData;
     DWORD nBytes;
 };
 
+std::wstring Upper(std::wstring text)
+{
+    for (wchar_t& ch : text)
+        ch = static_cast<wchar_t>(std::towupper(ch));
+    return text;
+}
+
+// What the folders to write into hold, each listed once: asking the system
+// about every file name instead costs a scan of the folder each under Wine.
+class ListedFolders {
+public:
+    explicit ListedFolders(std::wstring root) : m_root(std::move(root)) {}
+
+    bool Holds(const std::wstring& subfolder, const std::wstring& name)
+    {
+        auto listed = m_listed.find(subfolder);
+        if (listed == m_listed.end())
+            listed = m_listed.emplace(subfolder, NamesIn(PathOf(subfolder))).first;
+        return listed->second.count(Upper(name)) != 0;
+    }
+    std::wstring PathOf(const std::wstring& subfolder) const
+    {
+        return subfolder.empty() ? m_root : m_root + L"\\" + subfolder;
+    }
+
+private:
+    // Upper-cased, as the file system compares them; none when the folder
+    // does not exist.
+    static std::set<std::wstring> NamesIn(const std::wstring& folder)
+    {
+        std::set<std::wstring> names;
+        WIN32_FIND_DATAW found{};
+        HANDLE hFind = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
+                                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
+        if (hFind == INVALID_HANDLE_VALUE)
+            return names;
+        do {
+            names.insert(Upper(found.cFileName));
+        } while (::FindNextFileW(hFind, &found));
+        ::FindClose(hFind);
+        return names;
+    }
+
+    std::wstring m_root;
+    std::map<std::wstring, std::set<std::wstring>> m_listed;
+};
+
+// Nothing half done: the files this run wrote go again, then the block
+// folders it made.
+void Undo(const std::vector<Planned>& planned, size_t nWritten, const std::vector<std::wstring>& madeFolders)
+{
+    for (size_t k = 0; k < nWritten; ++k)
+        ::DeleteFileW(planned[k].path.c_str());
+    for (const std::wstring& made : madeFolders)
+        ::RemoveDirectoryW(made.c_str());
+}
+
 }  // namespace
 
-Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ProgressLine* pProgress,
-                       size_t* pnWritten, size_t* pnSkipped)
+Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped)
 {
     *pnWritten = 0;
     *pnSkipped = 0;
@@ -85,6 +146,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     std::vector<Planned> planned;
     std::vector<std::wstring> existing;
     std::set<WORD> seen;
+    ListedFolders folders(folder);
     for (size_t p = 0; p < index.size(); ++p) {
         // Every picture the library holds comes out, also one the plug-in
         // would refuse: extract gives back what was built.
@@ -101,12 +163,18 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
             outcome.Add(Described(p, index[p]) + L": the index holds this character twice");
             continue;
         }
-        const std::wstring path = folder + L"\\" + FileNameOf(index[p]);
-        if (::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES) {
-            existing.push_back(FileNameOf(index[p]));
+        const std::wstring subfolder =
+            layout == ExtractLayout::ByBlock ? BlockFolderName(static_cast<wchar_t>(index[p])) : std::wstring();
+        const std::wstring name = FileNameOf(index[p]);
+        if (folders.Holds(subfolder, name)) {
+            std::wstring shown = subfolder;
+            if (!shown.empty())
+                shown += L"\\";
+            existing.push_back(shown + name);
             continue;
         }
-        planned.push_back({path, lookup.pData, static_cast<DWORD>(lookup.nBytes)});
+        planned.push_back({subfolder, folders.PathOf(subfolder) + L"\\" + name, lookup.pData,
+                           static_cast<DWORD>(lookup.nBytes)});
     }
     // One line however many: a folder that holds a whole earlier extract
     // would otherwise give a line a picture.
@@ -116,11 +184,17 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         return outcome;
 
     pProgress->Start(L"extracting pictures", planned.size());
+    std::vector<std::wstring> madeFolders;
     for (size_t i = 0; i < planned.size(); ++i) {
+        // Index order keeps a block's pictures together.
+        const std::wstring& subfolder = planned[i].subfolder;
+        if (!subfolder.empty() && (i == 0 || planned[i - 1].subfolder != subfolder)) {
+            const std::wstring path = folders.PathOf(subfolder);
+            if (::CreateDirectoryW(path.c_str(), nullptr))
+                madeFolders.push_back(path);
+        }
         if (!WriteNewFile(planned[i].path, planned[i].pData, planned[i].nBytes)) {
-            // Nothing half done: what this run wrote goes again.
-            for (size_t k = 0; k < i; ++k)
-                ::DeleteFileW(planned[k].path.c_str());
+            Undo(planned, i, madeFolders);
             pProgress->Finish();
             return Outcome::Failure(planned[i].path + L": cannot be written");
         }

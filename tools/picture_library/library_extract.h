@@ -9,13 +9,18 @@
 
 namespace picture_library {
 
+enum class ExtractLayout {
+    Flat,     // every file in the folder
+    ByBlock,  // in block folders, U+4Exx for U+4E00 to U+4EFF
+};
+
 // Writes the picture of every index position into folder as U+XXXX.gif
-// (made when missing). Everything is checked before the first file is
+// (made when missing), flat or in block folders. Everything is checked before the first file is
 // written: a file of one of those names already there, a character the index
 // holds twice, a picture whose declared range leaves the library. After a
 // failed write, the files written so far are removed again. Positions
 // without a picture resource are skipped and counted in *pnSkipped.
-Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ProgressLine* pProgress,
-                       size_t* pnWritten, size_t* pnSkipped);
+Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped);
 
 }  // namespace picture_library

@@ -91,7 +91,7 @@ const Command kCommands[] = {
     {L"build", {L"--check", L"--keep-going"}, true, L"LIBRARY.dll INPUT...", 2, kAnyNumber, Build},
     {L"list", {}, false, L"LIBRARY.dll", 1, 1, List},
     {L"check", {}, true, L"LIBRARY.dll", 1, 1, Check},
-    {L"extract", {}, true, L"LIBRARY.dll FOLDER", 2, 2, Extract},
+    {L"extract", {L"--by-block"}, true, L"LIBRARY.dll FOLDER", 2, 2, Extract},
 };
 
 std::wstring Synopsis(const Command& command)
@@ -207,7 +207,10 @@ int Extract(const CommandLine& command)
     size_t nWritten = 0;
     size_t nSkipped = 0;
     const picture_library::Outcome outcome =
-        picture_library::ExtractLibrary(command.paths[0], command.paths[1], &progress, &nWritten, &nSkipped);
+        picture_library::ExtractLibrary(command.paths[0], command.paths[1],
+                                        command.Has(L"--by-block") ? picture_library::ExtractLayout::ByBlock
+                                                                   : picture_library::ExtractLayout::Flat,
+                                        &progress, &nWritten, &nSkipped);
     if (!outcome.ok)
         return Refuse(outcome);
     std::wstring text = L"extracted " + std::to_wstring(nWritten) + L" pictures to " + command.paths[1];

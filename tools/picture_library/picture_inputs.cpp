@@ -68,7 +68,9 @@ public:
         m_files.push_back(PictureSource{ch, path, nBytes});
     }
 
-    void AddFolder(const std::wstring& folder)
+    // A folder's *.gif files and, unless it is itself one, its block
+    // folders' (one level): other files and folders are passed over.
+    void AddFolder(const std::wstring& folder, bool bTakesBlocks = true)
     {
         WIN32_FIND_DATAW found{};
         HANDLE hFind = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
@@ -77,13 +79,25 @@ public:
             m_outcome.Add(L"cannot read folder: " + folder);
             return;
         }
+        std::vector<std::wstring> blocks;
         do {
             const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 && EndsWithGif(name))
-                AddFile(folder + L"\\" + name, SizeOf(found.nFileSizeHigh, found.nFileSizeLow));
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+                if (EndsWithGif(name))
+                    AddFile(folder + L"\\" + name, SizeOf(found.nFileSizeHigh, found.nFileSizeLow));
+            } else if (bTakesBlocks && IsBlockFolderName(name)) {
+                blocks.push_back(folder + L"\\" + name);
+            } else if (name != L"." && name != L"..") {
+                ++m_nPassedOver;
+            }
         } while (!Stopped() && FindNextFileW(hFind, &found));
         FindClose(hFind);
+        for (size_t i = 0; i < blocks.size() && !Stopped(); ++i)
+            AddFolder(blocks[i], false);
     }
+
+    // Subfolders that were neither block folders nor inside one.
+    size_t PassedOverFolders() const { return m_nPassedOver; }
 
     // The files in index order: a pass over the slots, in linear time.
     std::vector<PictureSource> InIndexOrder() const
@@ -102,6 +116,7 @@ private:
     ListingOptions m_options;
     std::vector<size_t> m_slots;  // by code unit: index into m_files
     std::vector<PictureSource> m_files;
+    size_t m_nPassedOver = 0;
     Outcome m_outcome;
 };
 
@@ -113,6 +128,19 @@ std::wstring ThenTheLibraryFirst(const std::wstring& input)
 }
 
 }  // namespace
+
+std::wstring BlockFolderName(wchar_t ch)
+{
+    wchar_t text[8];
+    std::swprintf(text, 8, L"U+%02Xxx", static_cast<unsigned>(static_cast<WORD>(ch) >> 8));
+    return text;
+}
+
+bool IsBlockFolderName(const std::wstring& name)
+{
+    return name.size() == 6 && (name[0] == L'U' || name[0] == L'u') && name[1] == L'+' && std::iswxdigit(name[2]) &&
+           std::iswxdigit(name[3]) && (name[4] == L'x' || name[4] == L'X') && (name[5] == L'x' || name[5] == L'X');
+}
 
 std::wstring CodePointText(wchar_t ch)
 {
@@ -182,6 +210,10 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
     if (!listing.Result().ok)
         return listing.Result();
     std::vector<PictureSource> sources = listing.InIndexOrder();
+    if (sources.empty() && listing.PassedOverFolders() != 0)
+        return Outcome::Failure(L"no GIF pictures found; " + std::to_wstring(listing.PassedOverFolders()) +
+                                L" subfolders passed over: build takes a folder's own *.gif files and those of its "
+                                L"block folders (U+4Exx for U+4E00 to U+4EFF, as extract --by-block writes them)");
     if (sources.empty())
         return Outcome::Failure(L"no GIF pictures found");
     if (sources.size() > options.nMaxCharacters)

@@ -42,4 +42,10 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
 // "U+6C38"
 std::wstring CodePointText(wchar_t ch);
 
+// A block folder holds the pictures of 256 code points, U+4E00 to U+4EFF
+// in "U+4Exx": the layout extract --by-block writes, so that no folder holds
+// more than 256 files (Wine scans a whole folder for every file made in it).
+std::wstring BlockFolderName(wchar_t ch);
+bool IsBlockFolderName(const std::wstring& name);
+
 }  // namespace picture_library
