@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "pictures/pane_size.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
 
@@ -41,6 +42,27 @@ TEST(PanePainting, APaintWithoutItsDCsStillRecordsThePaneRectangle)
     EXPECT_EQ(rcRecorded.top, 0);
     EXPECT_EQ(rcRecorded.right, rcPane.right);
     EXPECT_EQ(rcRecorded.bottom, rcPane.bottom);
+}
+
+// What the tools warn about as cut off is the pane's own picture area, one
+// pixel inside its client area on each side (the painter's frame line).
+TEST(PanePainting, ThePictureAreaAt96DpiIsTheOneTheToolsName)
+{
+    test_support::HostWindow host;
+    test_support::ComposeProbe dialog;
+    dialog.m_hHostWnd = host.Hwnd();
+    int nDpi = 0;
+    RECT rcPane{};
+    dialog.m_inspect = [&](test_support::ComposeProbe& d) {
+        HDC hScreen = GetDC(nullptr);
+        nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+        ReleaseDC(nullptr, hScreen);
+        ::GetClientRect(d.m_stPicture.GetSafeHwnd(), &rcPane);
+    };
+    dialog.Run();
+    ASSERT_EQ(nDpi, 96) << "the prefix is not at 96 DPI: the test proves nothing";
+    EXPECT_EQ(rcPane.right - 2, static_cast<LONG>(pictures::kPanePictureWidth));
+    EXPECT_EQ(rcPane.bottom - 2, static_cast<LONG>(pictures::kPanePictureHeight));
 }
 
 }  // namespace

@@ -136,7 +136,9 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
             index.push_back(ch);
             EXPECT_EQ(Resource(hModule, pictures::kPictureType, pictures::PictureResourceId(p)), FixtureGif(fixture)) << p;
             wchar_t line[64];
-            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\n", p, ch, static_cast<wint_t>(ch), FixtureGif(fixture).size());
+            const SIZE size = test_support::FixtureGifSize(fixture);
+            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\t%ldx%ld\n", p, ch, static_cast<wint_t>(ch),
+                     FixtureGif(fixture).size(), size.cx, size.cy);
             listed += line;
         }
         index.push_back(0);
@@ -266,6 +268,64 @@ TEST(BuildCommand, PictureThatCannotBeOpenedIsNamed)
     EXPECT_FALSE(Exists(library + L".partial"));
 }
 
+// Pictures the pane cuts off at 96 DPI are named on stderr, the first ten
+// of them, then counted; the library is written and the exit code is 0.
+// check names the same pictures by their positions.
+TEST(BuildCommand, PicturesLargerThanThePaneAreNamedAndCounted)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned, unsigned>> sizes;  // pictures U+0041 up
+        size_t nNamed;
+        size_t nCounted;
+    };
+    // columns: name, picture sizes, named on stderr, counted in the last line
+    const Case cases[] = {
+        {"the pane's size exactly", {{313, 91}, {3, 5}}, 0, 0},
+        {"one wider", {{314, 91}, {3, 5}}, 1, 0},
+        {"one taller", {{3, 5}, {313, 92}}, 1, 0},
+        {"twelve wider", std::vector<std::pair<unsigned, unsigned>>(12, {400, 10}), 10, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::wstring folder = scratch.MakeFolder(L"pictures");
+        std::vector<std::wstring> over;
+        std::vector<std::wstring> overInCheck;
+        for (size_t i = 0; i < c.sizes.size(); ++i) {
+            const auto [w, h] = c.sizes[i];
+            wchar_t name[16];
+            swprintf(name, 16, L"U+%04zX.gif", 0x41 + i);
+            ASSERT_TRUE(test_support::WriteFileBytes(folder + L"\\" + name,
+                                                     test_support::MakeGif(w, h, {{0, 0, w, h}})));
+            const std::wstring size = L" (" + std::to_wstring(w) + L" x " + std::to_wstring(h) + L")";
+            if (w > 313 || h > 91) {
+                over.push_back(folder + L"\\" + name + size);
+                overInCheck.push_back(L"position " + std::to_wstring(i) + L", " + std::wstring(name, 6) + size);
+            }
+        }
+        const std::wstring library = scratch.Path() + L"\\mirta.dll";
+        for (const bool bCheck : {false, true}) {
+            const tools_test::ProgramRun run =
+                bCheck ? RunPictureTool({L"check", library}) : RunPictureTool({L"build", library, folder});
+            // (check's exit code is its decodes': these pictures' data is
+            // no picture to the decoder.)
+            if (!bCheck) {
+                EXPECT_EQ(run.nExitCode, 0u) << ::testing::PrintToString(run.err);
+            }
+            EXPECT_NE(run.out, L"");
+            std::vector<std::wstring> expected;
+            for (size_t i = 0; i < c.nNamed; ++i)
+                expected.push_back(L"lumbek-pictures: warning: larger than the pane (313 x 91 pixels at 96 DPI), "
+                                   L"cut off: " + (bCheck ? overInCheck : over)[i]);
+            if (c.nCounted != 0)
+                expected.push_back(L"lumbek-pictures: warning: " + std::to_wstring(c.nCounted) +
+                                   L" more pictures larger than the pane; list shows the size of each");
+            EXPECT_EQ(Lines(run.err), expected) << (bCheck ? "check" : "build");
+        }
+    }
+}
+
 TEST(Commands, WrongUseAndNonLibraries)
 {
     ScratchFolder scratch;
@@ -340,7 +400,7 @@ TEST(ListCommand, ControlCharactersAndSurrogatesShowAsQuestionMarks)
     ASSERT_EQ(lines.size(), std::size(cases));
     for (size_t p = 0; p < lines.size(); ++p) {
         wchar_t expected[64];
-        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
+        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu\t3x5", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
                  FixtureGif(L"red_3x5").size());
         EXPECT_EQ(lines[p], expected);
     }

@@ -90,7 +90,7 @@ TEST(CheckCommand, AllShowExitsZeroAndProgressGoesToStderrOnlyWhenAsked)
     ScratchFolder scratch;
     const std::wstring library = scratch.Path() + L"\\mirta.dll";
     ASSERT_TRUE(test_support::BuildPictureLibrary(
-        library, {{L'A', L"red_3x5"}, {L'\u4E00', L"framed_600x300"}, {L'\uFF01', L"gray_6x3"}}));
+        library, {{L'A', L"red_3x5"}, {L'\u4E00', L"framed_40x20"}, {L'\uFF01', L"gray_6x3"}}));
     struct Case {
         std::vector<std::wstring> options;
         const wchar_t* pszLastProgress;  // what stderr ends with; null: stderr empty

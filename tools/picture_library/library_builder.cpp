@@ -8,6 +8,7 @@
 #include "tools/picture_library/library_image.h"
 #include "tools/picture_library/parallel_work.h"
 #include "tools/picture_library/picture_decoding.h"
+#include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
 namespace {
@@ -82,6 +83,9 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
         if (!refusals[p].empty()) {
             outcome.Add(refusals[p]);
         } else {
+            const PictureSize size = SizeOfPicture(image.PictureAt(p), sources[p].nBytes);
+            if (CutOffByThePane(size))
+                outcome.overPane.push_back(sources[p].path + L" (" + SizeText(size) + L")");
             toDecode.push_back(PictureBytes{image.PictureAt(p), sources[p].nBytes});
             decodedPosition.push_back(p);
         }
@@ -102,9 +106,10 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     if (!outcome.ok)
         return outcome;
 
-    outcome = image.WriteAtomically(outputPath);
-    if (outcome.ok)
-        *pnCharacters = sources.size();
+    Outcome written = image.WriteAtomically(outputPath);
+    if (!written.ok)
+        return written;
+    *pnCharacters = sources.size();
     return outcome;
 }
 

@@ -4,6 +4,8 @@
 #include "pictures/library_lookup.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/picture_decoding.h"
+#include "tools/picture_library/picture_inputs.h"
+#include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
 
@@ -37,6 +39,10 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
             reasons[p] = pictures::DescribeLookup(lookup);
             continue;
         }
+        const PictureSize size = SizeOfPicture(lookup.pData, lookup.nBytes);
+        if (CutOffByThePane(size))
+            outcome.overPane.push_back(L"position " + std::to_wstring(p) + L", " +
+                                       CodePointText(static_cast<wchar_t>(index[p])) + L" (" + SizeText(size) + L")");
         toDecode.push_back(PictureBytes{lookup.pData, lookup.nBytes});
         decodedPosition.push_back(p);
     }

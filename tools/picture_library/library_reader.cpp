@@ -60,8 +60,14 @@ Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pE
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;
-    for (size_t p = 0; p < library.Index().size(); ++p)
-        pEntries->push_back(IndexEntry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p)});
+    for (size_t p = 0; p < library.Index().size(); ++p) {
+        IndexEntry entry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p), {}};
+        // Only a picture whose range lies in the file is read, for its header.
+        const pictures::LibraryLookup lookup = library.Picture(p);
+        if (lookup.pData != nullptr)
+            entry.size = SizeOfPicture(lookup.pData, lookup.nBytes);
+        pEntries->push_back(entry);
+    }
     return outcome;
 }
 

@@ -12,6 +12,7 @@
 #include "library/module_resources.h"
 #include "pictures/library_lookup.h"
 #include "tools/picture_library/outcome.h"
+#include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
 
@@ -42,6 +43,7 @@ private:
 struct IndexEntry {
     wchar_t ch;
     DWORD gifBytes;  // 0 when the library lacks the character's picture
+    PictureSize size;  // as the picture's data declares it
 };
 
 // The characters of a library in index order.

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "pictures/pane_size.h"
 #include "tools/picture_library/console_output.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_check.h"
@@ -37,6 +38,21 @@ void Out(const std::wstring& text)
 void Err(const std::wstring& text)
 {
     WriteText(GetStdHandle(STD_ERROR_HANDLE), L"lumbek-pictures: " + text + L"\n");
+}
+
+constexpr size_t kWarningsNamed = 10;
+
+// Pictures the pane cuts off, on stderr: the first few by name, then a
+// count of the rest. They change no exit code.
+void WarnOverPane(const picture_library::Outcome& outcome)
+{
+    const std::wstring area = std::to_wstring(pictures::kPanePictureWidth) + L" x " +
+                              std::to_wstring(pictures::kPanePictureHeight);
+    for (size_t i = 0; i < outcome.overPane.size() && i < kWarningsNamed; ++i)
+        Err(L"warning: larger than the pane (" + area + L" pixels at 96 DPI), cut off: " + outcome.overPane[i]);
+    if (outcome.overPane.size() > kWarningsNamed)
+        Err(L"warning: " + std::to_wstring(outcome.overPane.size() - kWarningsNamed) +
+            L" more pictures larger than the pane; list shows the size of each");
 }
 
 int Refuse(const picture_library::Outcome& outcome)
@@ -152,6 +168,7 @@ int Build(const CommandLine& command)
         picture_library::BuildLibrary(inputs, output, options, &progress, &nCharacters);
     if (!outcome.ok)
         return Refuse(outcome);
+    WarnOverPane(outcome);
     Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters\n");
     return kExitDone;
 }
@@ -164,6 +181,14 @@ std::wstring PictureLine(size_t nPosition, wchar_t ch, const std::wstring& last)
     return line + last + L"\n";
 }
 
+// "64x64", or "-" when the library has no picture whose size can be read.
+std::wstring ListedSize(const picture_library::PictureSize& size)
+{
+    if (size.width == 0 && size.height == 0)
+        return L"-";
+    return std::to_wstring(size.width) + L"x" + std::to_wstring(size.height);
+}
+
 int List(const CommandLine& command)
 {
     std::vector<picture_library::IndexEntry> entries;
@@ -172,7 +197,7 @@ int List(const CommandLine& command)
         return Refuse(outcome);
     std::wstring text;
     for (size_t i = 0; i < entries.size(); ++i)
-        text += PictureLine(i, entries[i].ch, std::to_wstring(entries[i].gifBytes));
+        text += PictureLine(i, entries[i].ch, std::to_wstring(entries[i].gifBytes) + L"\t" + ListedSize(entries[i].size));
     Out(text);
     return kExitDone;
 }
@@ -186,6 +211,7 @@ int Check(const CommandLine& command)
         picture_library::CheckLibrary(command.paths[0], &progress, &nPictures, &unshown);
     if (!outcome.ok)
         return Refuse(outcome);
+    WarnOverPane(outcome);
     // Every picture still shows; only each opening costs more.
     if (picture_library::LayoutOfLibraryFile(command.paths[0]) == picture_library::LibraryLayout::Copied)
         Err(L"warning: old layout: " + command.paths[0] +

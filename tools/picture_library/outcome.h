@@ -10,9 +10,12 @@ namespace picture_library {
 struct Outcome {
     bool ok = true;
     std::vector<std::wstring> problems;
+    // What the user should know though it succeeded: the files or positions
+    // of pictures that the pane cuts off, each with its size.
+    std::vector<std::wstring> overPane;
 
     static Outcome Success() { return Outcome{}; }
-    static Outcome Failure(std::wstring problem) { return Outcome{false, {std::move(problem)}}; }
+    static Outcome Failure(std::wstring problem) { return Outcome{false, {std::move(problem)}, {}}; }
     void Add(std::wstring problem)
     {
         ok = false;
