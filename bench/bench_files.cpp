@@ -78,8 +78,8 @@ void CloseLibraryLikeTheDialog(CCompose* pDialog)
 
 HBITMAP DecodeGif(const std::vector<unsigned char>& gif)
 {
-    HGLOBAL hBlock = CopyToMovableBlock(gif.data(), gif.size());
-    return hBlock != nullptr ? DecodePictureBlock(hBlock, static_cast<DWORD>(gif.size())) : nullptr;
+    CScopedMovableBlock block = CopyToMovableBlock(gif.data(), gif.size());
+    return block.IsValid() ? DecodePictureBlock(std::move(block), static_cast<DWORD>(gif.size())) : nullptr;
 }
 
 Surface::Surface(HBITMAP hBitmap) : m_hBitmap(hBitmap)

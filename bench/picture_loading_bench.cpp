@@ -21,9 +21,9 @@ class PictureStream {
 public:
     explicit PictureStream(const std::vector<unsigned char>& bytes) : m_nBytes(static_cast<LONG>(bytes.size()))
     {
-        HGLOBAL hBlock = CopyToMovableBlock(bytes.data(), bytes.size());
-        if (hBlock != nullptr && FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &m_pStream)))
-            GlobalFree(hBlock);
+        CScopedMovableBlock block = CopyToMovableBlock(bytes.data(), bytes.size());
+        if (block.IsValid() && SUCCEEDED(CreateStreamOnHGlobal(block.Get(), TRUE, &m_pStream)))
+            static_cast<void>(block.Release());  // the stream frees it
     }
     ~PictureStream()
     {

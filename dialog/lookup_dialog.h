@@ -43,9 +43,9 @@ public:
     CStatic m_stDescription;
     CStatic m_stPicture;
     bool m_bFolderMode = false;
-    CAutoFreeLibrary m_hPictureLib;
+    CScopedModule m_hPictureLib;
     const WORD* m_pCharIndex = nullptr;
-    CAutoUnlockFreeBlock m_hCharIndex;
+    CScopedLockedMovableBlock m_hCharIndex;
     CEdit m_edChar;
     // Whole code units in the index copy: the search never reads past them.
     size_t m_nCharIndexUnits = 0;
@@ -53,7 +53,7 @@ public:
     // m_image holds the character's own picture, not blank.gif or nothing.
     bool m_bOwnPictureShown = false;
     // The picture's own data as it was decoded, for copying it.
-    CAutoFreeBlock m_hPictureData;
+    CScopedMovableBlock m_hPictureData;
     DWORD m_nPictureBytes = 0;
     CCopyPictureKey m_copyKey;
     CPanePainting m_panePainting;
@@ -109,11 +109,12 @@ private:
     void ShowDescription();
     // The data of m_strChar's picture, from the library or the folder.
     // *pbBlank tells whether it is blank.gif.
-    bool ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank);
-    // Keeps a copy of the data in *phData when it decodes.
-    HBITMAP DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes, HGLOBAL* phData);
-    // A packed bitmap (CF_DIB) of the picture on white, or null.
-    HGLOBAL MakePictureDib();
+    // Empty when there is none.
+    CScopedMovableBlock ReadPicture(DWORD* pnBytes, bool* pbBlank);
+    // Keeps a copy of the data in *pData when it decodes.
+    HBITMAP DecodeUnlessKnownToFail(CScopedMovableBlock block, DWORD nBytes, CScopedMovableBlock* pData);
+    // A packed bitmap (CF_DIB) of the picture on white, or empty.
+    CScopedMovableBlock MakePictureDib();
     void CopyCharIndex();
     // An animation of the decoded picture's data, or null for a still.
     static std::unique_ptr<CPaneAnimation> AnimationOf(HGLOBAL hData, DWORD nBytes);

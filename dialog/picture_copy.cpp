@@ -32,9 +32,9 @@ private:
 };
 
 // Hands the block to the clipboard, which owns it once it is taken.
-void PlaceOnClipboard(UINT nFormat, CAutoFreeBlock& block)
+void PlaceOnClipboard(UINT nFormat, CScopedMovableBlock& block)
 {
-    if (block != nullptr && ::SetClipboardData(nFormat, block) != nullptr)
+    if (block.IsValid() && ::SetClipboardData(nFormat, block.Get()) != nullptr)
         static_cast<void>(block.Release());
 }
 
@@ -42,15 +42,15 @@ void PlaceOnClipboard(UINT nFormat, CAutoFreeBlock& block)
 
 bool CCompose::CanCopyPicture() const
 {
-    return m_bOwnPictureShown && m_image.m_hImage != nullptr && m_hPictureData != nullptr;
+    return m_bOwnPictureShown && m_image.m_hImage != nullptr && m_hPictureData.IsValid();
 }
 
-HGLOBAL CCompose::MakePictureDib()
+CScopedMovableBlock CCompose::MakePictureDib()
 {
     const int w = m_image.m_size.cx;
     const int h = m_image.m_size.cy;
     if (w <= 0 || h <= 0)
-        return nullptr;
+        return CScopedMovableBlock();
     // Bottom-up, 24 bits: the form every program that pastes a picture reads,
     // with no alpha byte that some would take for transparency.
     BITMAPINFO info{};
@@ -69,20 +69,17 @@ HGLOBAL CCompose::MakePictureDib()
     CDeletingMemoryDC dc;
     void* pBits = nullptr;
     if (!dc.Create(nullptr) || !bitmap.CreateDIBSection(&dc, &info, DIB_RGB_COLORS, &pBits) || pBits == nullptr)
-        return nullptr;
+        return CScopedMovableBlock();
     dc.SelectObject(&bitmap);
     dc.FillSolidRect(0, 0, w, h, RGB(255, 255, 255));
     m_image.Draw(&dc, 0, 0, w, h, DRAW_TRANSPARENT);
     ::GdiFlush();
 
-    CAutoFreeBlock block(::GlobalAlloc(GMEM_MOVEABLE, sizeof(info.bmiHeader) + nPixelBytes));
-    auto* pBlock = block != nullptr ? static_cast<unsigned char*>(::GlobalLock(block)) : nullptr;
-    if (pBlock == nullptr)
-        return nullptr;
-    std::memcpy(pBlock, &info.bmiHeader, sizeof(info.bmiHeader));
-    std::memcpy(pBlock + sizeof(info.bmiHeader), pBits, nPixelBytes);
-    ::GlobalUnlock(block);
-    return block.Release();
+    return MakeMovableBlock(sizeof(info.bmiHeader) + nPixelBytes, [&](void* pBlock) {
+        std::memcpy(pBlock, &info.bmiHeader, sizeof(info.bmiHeader));
+        std::memcpy(static_cast<unsigned char*>(pBlock) + sizeof(info.bmiHeader), pBits, nPixelBytes);
+        return true;
+    });
 }
 
 void CCompose::CopyPicture()
@@ -91,14 +88,14 @@ void CCompose::CopyPicture()
         return;
     // Both blocks are made before the clipboard is opened and emptied, so a
     // copy that cannot be made leaves the clipboard as it was.
-    CAutoFreeBlock dib(MakePictureDib());
-    CAutoFreeBlock gif;
-    if (const void* pData = ::GlobalLock(m_hPictureData)) {
-        gif.Reset(CopyToMovableBlock(pData, m_nPictureBytes));
-        ::GlobalUnlock(m_hPictureData);
+    CScopedMovableBlock dib = MakePictureDib();
+    CScopedMovableBlock gif;
+    if (const void* pData = ::GlobalLock(m_hPictureData.Get())) {
+        gif = CopyToMovableBlock(pData, m_nPictureBytes);
+        ::GlobalUnlock(m_hPictureData.Get());
     }
     const UINT nGifFormat = ::RegisterClipboardFormatW(kGifClipboardFormat);
-    if (dib == nullptr || gif == nullptr || nGifFormat == 0)
+    if (!dib.IsValid() || !gif.IsValid() || nGifFormat == 0)
         return;
     CClipboardOpen clipboard(m_hWnd);
     if (!clipboard.IsOpen() || !::EmptyClipboard())

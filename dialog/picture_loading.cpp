@@ -11,17 +11,17 @@ bool CCompose::LoadCharPicture()
     StopAnimation();
     if (m_hHostWnd == nullptr)
         return false;
-    HGLOBAL hBlock = nullptr;
     DWORD nBytes = 0;
     bool bBlank = false;
-    HGLOBAL hData = nullptr;
-    HBITMAP hBitmap =
-        ReadPicture(&hBlock, &nBytes, &bBlank) ? DecodeUnlessKnownToFail(hBlock, nBytes, &hData) : nullptr;
-    m_hPictureData.Reset(hData);
-    m_nPictureBytes = hData != nullptr ? nBytes : 0;
+    CScopedMovableBlock block = ReadPicture(&nBytes, &bBlank);
+    CScopedMovableBlock data;
+    HBITMAP hBitmap = block.IsValid() ? DecodeUnlessKnownToFail(std::move(block), nBytes, &data) : nullptr;
+    m_hPictureData = std::move(data);
+    m_nPictureBytes = m_hPictureData.IsValid() ? nBytes : 0;
     // A picture of more than one frame plays once the platform has decoded
     // its first frame; its frames are then composed on its logical screen.
-    std::unique_ptr<CPaneAnimation> pAnimation = hBitmap != nullptr ? AnimationOf(hData, nBytes) : nullptr;
+    std::unique_ptr<CPaneAnimation> pAnimation =
+        hBitmap != nullptr ? AnimationOf(m_hPictureData.Get(), nBytes) : nullptr;
     if (pAnimation != nullptr) {
         ::DeleteObject(hBitmap);
         ShowAnimation(std::move(pAnimation));
@@ -35,28 +35,24 @@ bool CCompose::LoadCharPicture()
     return hBitmap != nullptr;
 }
 
-HBITMAP CCompose::DecodeUnlessKnownToFail(HGLOBAL hBlock, DWORD nBytes, HGLOBAL* phData)
+HBITMAP CCompose::DecodeUnlessKnownToFail(CScopedMovableBlock block, DWORD nBytes, CScopedMovableBlock* pData)
 {
-    *phData = nullptr;
-    const void* pData = ::GlobalLock(hBlock);
-    if (pData == nullptr) {
-        ::GlobalFree(hBlock);
+    pData->Reset();
+    const void* pBytes = ::GlobalLock(block.Get());
+    if (pBytes == nullptr)
         return nullptr;
-    }
-    const CDecodeFailures::Fingerprint fingerprint = CDecodeFailures::Of(pData, nBytes);
-    if (m_decodeFailures.Contains(fingerprint)) {
-        ::GlobalUnlock(hBlock);
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
+    const CDecodeFailures::Fingerprint fingerprint = CDecodeFailures::Of(pBytes, nBytes);
+    const bool bKnownToFail = m_decodeFailures.Contains(fingerprint);
     // The stream frees the block it decodes, and copying needs the bytes.
-    CAutoFreeBlock data(CopyToMovableBlock(pData, nBytes));
-    ::GlobalUnlock(hBlock);
-    HBITMAP hBitmap = DecodePictureBlock(hBlock, nBytes);
+    CScopedMovableBlock data = bKnownToFail ? CScopedMovableBlock() : CopyToMovableBlock(pBytes, nBytes);
+    ::GlobalUnlock(block.Get());
+    if (bKnownToFail)
+        return nullptr;
+    HBITMAP hBitmap = DecodePictureBlock(std::move(block), nBytes);
     if (hBitmap == nullptr) {
         m_decodeFailures.Remember(fingerprint);
         return nullptr;
     }
-    *phData = data.Release();
+    *pData = std::move(data);
     return hBitmap;
 }

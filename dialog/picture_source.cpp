@@ -19,37 +19,6 @@
 
 namespace {
 
-// A movable block of nBytes, locked at *ppBlock; null, with nothing left
-// allocated, when it cannot be had.
-HGLOBAL AllocateLockedBlock(DWORD nBytes, void** ppBlock)
-{
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
-    if (hBlock == nullptr)
-        return nullptr;
-    *ppBlock = ::GlobalLock(hBlock);
-    if (*ppBlock == nullptr) {
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
-    return hBlock;
-}
-
-class CFileHandle {
-public:
-    explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
-    ~CFileHandle()
-    {
-        if (m_hFile != INVALID_HANDLE_VALUE)
-            ::CloseHandle(m_hFile);
-    }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
-    HANDLE Get() const { return m_hFile; }
-
-private:
-    HANDLE m_hFile;
-};
-
 // Whether the headers at the start of the open file hold together as the
 // loader needs them.
 bool HasLoadableHeaders(HANDLE hFile)
@@ -83,11 +52,11 @@ bool CCompose::OpenPictureLibrary(const CString& strPath)
     // The loader keeps a view of every file it refuses to map, so only a
     // file whose headers hold together reaches it. The file stays open
     // without write sharing until it is mapped: it cannot change in between.
-    const CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE || !HasLoadableHeaders(file.Get()))
+    const CScopedFile file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid() || !HasLoadableHeaders(file.Get()))
         return false;
     m_hPictureLib.Reset(MapLibraryAsData(strPath));
-    if (m_hPictureLib == nullptr)
+    if (!m_hPictureLib.IsValid())
         return false;
     m_bFolderMode = false;
     CopyCharIndex();
@@ -99,7 +68,7 @@ void CCompose::CopyCharIndex()
     // The dialog keeps its own copy so that the search never depends on how
     // long the library's resource memory stays mapped. An index whose range
     // leaves the library is no index.
-    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hPictureLib));
+    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hPictureLib.Get()));
     if (index.state != pictures::ResourceState::Found)
         return;
     // Whole units up to the first terminator and the format's bound: a
@@ -115,15 +84,12 @@ void CCompose::CopyCharIndex()
     }
     if (nUnits == 0)
         return;
-    HGLOBAL hBlock = CopyToMovableBlock(index.pData, nUnits * sizeof(WORD));
-    if (hBlock == nullptr)
+    CScopedMovableBlock block = CopyToMovableBlock(index.pData, nUnits * sizeof(WORD));
+    void* pBlock = block.IsValid() ? ::GlobalLock(block.Get()) : nullptr;
+    if (pBlock == nullptr)
         return;
-    void* pBlock = ::GlobalLock(hBlock);
-    if (pBlock == nullptr) {
-        ::GlobalFree(hBlock);
-        return;
-    }
-    m_hCharIndex.Reset(hBlock);
+    // Locked from here until the source closes: its owner unlocks it too.
+    m_hCharIndex.Reset(block.Release());
     m_pCharIndex = static_cast<const WORD*>(pBlock);
     m_nCharIndexUnits = nUnits;
 }
@@ -137,46 +103,39 @@ void CCompose::ClosePictureSource()
     m_hPictureLib.Reset();
 }
 
-LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, HGLOBAL* phBlock, DWORD* pnBytes)
+LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, CScopedMovableBlock* pBlock, DWORD* pnBytes)
 {
     const pictures::LibraryLookup lookup = pictures::LookUpLibraryPicture(CModuleResources(hLibrary), nPosition);
     if (pictures::FolderStandsIn(lookup.outcome))
         return LibraryPicture::Missing;
     if (lookup.outcome != pictures::LookupOutcome::Found)
         return LibraryPicture::Refused;
-    *phBlock = CopyToMovableBlock(lookup.pData, lookup.nBytes);
-    if (*phBlock == nullptr)
+    *pBlock = CopyToMovableBlock(lookup.pData, lookup.nBytes);
+    if (!pBlock->IsValid())
         return LibraryPicture::Refused;
     *pnBytes = static_cast<DWORD>(lookup.nBytes);
     return LibraryPicture::Copied;
 }
 
-HGLOBAL ReadPictureFile(const CString& strPath, DWORD* pnBytes)
+CScopedMovableBlock ReadPictureFile(const CString& strPath, DWORD* pnBytes)
 {
     // Read sharing lets two hosts show the same picture at once.
-    CFileHandle file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
-    if (file.Get() == INVALID_HANDLE_VALUE)
-        return nullptr;
+    const CScopedFile file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid())
+        return CScopedMovableBlock();
     DWORD nHigh = 0;
     const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
     // Refused before a byte is read: a file larger than any picture may be.
     if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > pictures::kMaxPictureBytes)
-        return nullptr;
-    void* pBlock = nullptr;
-    HGLOBAL hBlock = AllocateLockedBlock(nBytes, &pBlock);
-    if (hBlock == nullptr)
-        return nullptr;
-    DWORD nRead = 0;
-    const BOOL bRead = ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr);
-    const bool bFits =
-        bRead && nRead == nBytes && pictures::CheckPictureData(pBlock, nBytes) == pictures::PictureRefusal::None;
-    ::GlobalUnlock(hBlock);
-    if (!bFits) {
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
-    *pnBytes = nBytes;
-    return hBlock;
+        return CScopedMovableBlock();
+    CScopedMovableBlock block = MakeMovableBlock(nBytes, [&](void* pBlock) {
+        DWORD nRead = 0;
+        return ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr) && nRead == nBytes &&
+               pictures::CheckPictureData(pBlock, nBytes) == pictures::PictureRefusal::None;
+    });
+    if (block.IsValid())
+        *pnBytes = nBytes;
+    return block;
 }
 
 CString PictureFileStem(const CString& strChar)
@@ -194,10 +153,10 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
-bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank)
+CScopedMovableBlock CCompose::ReadPicture(DWORD* pnBytes, bool* pbBlank)
 {
     *pbBlank = false;
-    HGLOBAL hBlock = nullptr;
+    CScopedMovableBlock block;
     DWORD nBytes = 0;
     if (!m_bFolderMode) {
         const WORD unit = m_strChar.IsEmpty() ? 0 : static_cast<WORD>(m_strChar.GetAt(0));
@@ -205,13 +164,13 @@ bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank)
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {
             // A corrupt library picture is not replaced by a folder picture.
-            if (CopyLibraryPicture(m_hPictureLib, static_cast<size_t>(nPosition), &hBlock, &nBytes) ==
+            if (CopyLibraryPicture(m_hPictureLib.Get(), static_cast<size_t>(nPosition), &block, &nBytes) ==
                 LibraryPicture::Refused)
-                return false;
+                return CScopedMovableBlock();
         }
     }
 
-    if (hBlock == nullptr) {
+    if (!block.IsValid()) {
         const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
         CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
         if (::_waccess(strPath, 0) != 0) {
@@ -219,13 +178,10 @@ bool CCompose::ReadPicture(HGLOBAL* phBlock, DWORD* pnBytes, bool* pbBlank)
             *pbBlank = true;
         }
         if (::_waccess(strPath, 0) != 0)
-            return false;
-        hBlock = ReadPictureFile(strPath, &nBytes);
-        if (hBlock == nullptr)
-            return false;
+            return CScopedMovableBlock();
+        block = ReadPictureFile(strPath, &nBytes);
     }
-    *phBlock = hBlock;
     *pnBytes = nBytes;
-    return true;
+    return block;
 }
 

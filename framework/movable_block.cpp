@@ -2,17 +2,10 @@
 
 #include <cstring>
 
-HGLOBAL CopyToMovableBlock(const void* pData, size_t nBytes)
+CScopedMovableBlock CopyToMovableBlock(const void* pData, size_t nBytes)
 {
-    HGLOBAL hBlock = ::GlobalAlloc(GMEM_MOVEABLE, nBytes);
-    if (hBlock == nullptr)
-        return nullptr;
-    void* pBlock = ::GlobalLock(hBlock);
-    if (pBlock == nullptr) {
-        ::GlobalFree(hBlock);
-        return nullptr;
-    }
-    std::memcpy(pBlock, pData, nBytes);
-    ::GlobalUnlock(hBlock);
-    return hBlock;
+    return MakeMovableBlock(nBytes, [&](void* pBytes) {
+        std::memcpy(pBytes, pData, nBytes);
+        return true;
+    });
 }

@@ -25,13 +25,12 @@ void ClearUnusedPixelBytes(HBITMAP hBitmap)
 
 }  // namespace
 
-HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes)
+HBITMAP DecodePictureBlock(CScopedMovableBlock block, DWORD nBytes)
 {
     IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(hBlock, TRUE, &pStream)) || pStream == nullptr) {
-        ::GlobalFree(hBlock);
+    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, &pStream)) || pStream == nullptr)
         return nullptr;
-    }
+    static_cast<void>(block.Release());  // the stream frees it from here on
     IPicture* pPicture = nullptr;
     const HRESULT hr = ::OleLoadPicture(pStream, static_cast<LONG>(nBytes), FALSE, IID_IPicture,
                                         reinterpret_cast<void**>(&pPicture));

@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include "framework/scoped_handle.h"
+
 // Decodes picture data (GIF) with the system's OLE picture loader into a
 // bitmap of the caller's own, or null. The block is handed to a memory stream
-// that frees it, whatever the outcome.
-HBITMAP DecodePictureBlock(HGLOBAL hBlock, DWORD nBytes);
+// that frees it, or freed here when no stream can be made.
+HBITMAP DecodePictureBlock(CScopedMovableBlock block, DWORD nBytes);

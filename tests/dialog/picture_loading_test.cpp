@@ -319,12 +319,12 @@ std::string OnePixelIcon()
     return bytes + header + std::string("\x00\x00\xFF\x00", 4) + std::string(4, '\0');
 }
 
-HGLOBAL BlockOf(const std::string& bytes)
+CScopedMovableBlock BlockOf(const std::string& bytes)
 {
-    HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
-    std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
-    GlobalUnlock(hBlock);
-    return hBlock;
+    CScopedMovableBlock block(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
+    std::memcpy(GlobalLock(block.Get()), bytes.data(), bytes.size());
+    GlobalUnlock(block.Get());
+    return block;
 }
 
 // Pictures that decode to something other than a bitmap never reach the

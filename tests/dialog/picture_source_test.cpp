@@ -164,12 +164,12 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         dialog.m_inspect = [&](ComposeProbe& d) {
             bInspected = true;
             EXPECT_EQ(d.m_bFolderMode, c.pszOpened == nullptr);
-            EXPECT_EQ(test_support::MappedFileName(d.m_hPictureLib), c.pszOpened != nullptr ? c.pszOpened : L"");
+            EXPECT_EQ(test_support::MappedFileName(d.m_hPictureLib.Get()), c.pszOpened != nullptr ? c.pszOpened : L"");
             EXPECT_EQ(d.m_pCharIndex != nullptr, !c.index.empty());
-            EXPECT_EQ(d.m_hCharIndex != nullptr, !c.index.empty());
-            if (d.m_pCharIndex != nullptr && d.m_hCharIndex != nullptr) {
-                EXPECT_EQ(GlobalSize(d.m_hCharIndex), c.index.size()) << "a block of exactly the index's size";
-                EXPECT_EQ(GlobalFlags(d.m_hCharIndex) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
+            EXPECT_EQ(d.m_hCharIndex.IsValid(), !c.index.empty());
+            if (d.m_pCharIndex != nullptr && d.m_hCharIndex.IsValid()) {
+                EXPECT_EQ(GlobalSize(d.m_hCharIndex.Get()), c.index.size()) << "a block of exactly the index's size";
+                EXPECT_EQ(GlobalFlags(d.m_hCharIndex.Get()) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
                 EXPECT_EQ(std::memcmp(d.m_pCharIndex, c.index.data(), c.index.size()), 0);
                 MEMORY_BASIC_INFORMATION info{};
                 VirtualQuery(d.m_pCharIndex, &info, sizeof(info));
@@ -181,9 +181,9 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         };
         dialog.Run();
         ASSERT_TRUE(bInspected) << "the dialog did not initialise";
-        EXPECT_EQ(dialog.m_hPictureLib, nullptr);
+        EXPECT_FALSE(dialog.m_hPictureLib.IsValid());
         EXPECT_EQ(dialog.m_pCharIndex, nullptr);
-        EXPECT_EQ(dialog.m_hCharIndex, nullptr);
+        EXPECT_FALSE(dialog.m_hCharIndex.IsValid());
         EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
         EXPECT_EQ(test_support::MappedViewsOf(L"sovel.dll"), 0);
     }
