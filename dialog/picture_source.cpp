@@ -55,7 +55,7 @@ bool CCompose::OpenPictureLibrary(const CString& strPath)
     const CScopedFile file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid() || !HasLoadableHeaders(file.Get()))
         return false;
-    m_hPictureLib.Reset(MapLibraryAsData(strPath));
+    m_hPictureLib = MapLibraryAsData(strPath);
     if (!m_hPictureLib.IsValid())
         return false;
     m_bFolderMode = false;

@@ -2,9 +2,9 @@
 
 #include "framework/readable_memory.h"
 
-HMODULE MapLibraryAsData(const wchar_t* pszPath)
+CScopedModule MapLibraryAsData(const wchar_t* pszPath)
 {
-    return ::LoadLibraryExW(pszPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+    return CScopedModule(::LoadLibraryExW(pszPath, nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE));
 }
 
 bool IsReadableRangeOf(const void* pAllocationBase, const void* pData, size_t nBytes)

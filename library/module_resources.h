@@ -8,11 +8,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "framework/scoped_handle.h"
 #include "pictures/library_lookup.h"
 
 // Maps a library for its resources only: none of its code runs in this
-// process. Null when it cannot be mapped; FreeLibrary releases it.
-[[nodiscard]] HMODULE MapLibraryAsData(const wchar_t* pszPath);
+// process. Empty when it cannot be mapped.
+[[nodiscard]] CScopedModule MapLibraryAsData(const wchar_t* pszPath);
 
 // The resources of a module, borrowed: the module outlives this object. A
 // library declares its resources' addresses and sizes itself, so a range

@@ -15,18 +15,12 @@ std::wstring CharIndexName()
 
 }  // namespace
 
-MappedLibrary::~MappedLibrary()
-{
-    if (m_hLibrary != nullptr)
-        FreeLibrary(m_hLibrary);
-}
-
 Outcome MappedLibrary::Open(const std::wstring& path)
 {
-    m_hLibrary = MapLibraryAsData(path.c_str());
-    if (m_hLibrary == nullptr)
+    m_library = MapLibraryAsData(path.c_str());
+    if (!m_library.IsValid())
         return Outcome::Failure(L"not a library: " + path);
-    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hLibrary));
+    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_library.Get()));
     switch (index.state) {
     case pictures::ResourceState::Found: {
         const WORD* pUnits = static_cast<const WORD*>(index.pData);
@@ -43,14 +37,14 @@ Outcome MappedLibrary::Open(const std::wstring& path)
 
 pictures::LibraryLookup MappedLibrary::Picture(size_t nPosition) const
 {
-    return pictures::LookUpLibraryPicture(CModuleResources(m_hLibrary), nPosition);
+    return pictures::LookUpLibraryPicture(CModuleResources(m_library.Get()), nPosition);
 }
 
 DWORD MappedLibrary::DeclaredPictureBytes(size_t nPosition) const
 {
     if (!pictures::HasPictureResourceId(nPosition))
         return 0;
-    return CModuleResources(m_hLibrary).DeclaredSize(pictures::PictureResourceId(nPosition), pictures::kPictureType);
+    return CModuleResources(m_library.Get()).DeclaredSize(pictures::PictureResourceId(nPosition), pictures::kPictureType);
 }
 
 Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pEntries)

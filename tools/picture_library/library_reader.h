@@ -19,9 +19,6 @@ namespace picture_library {
 class MappedLibrary {
 public:
     MappedLibrary() = default;
-    ~MappedLibrary();
-    MappedLibrary(const MappedLibrary&) = delete;
-    MappedLibrary& operator=(const MappedLibrary&) = delete;
 
     // Maps the library and copies its index; fails when it is no module or
     // has no readable index.
@@ -36,7 +33,7 @@ public:
     DWORD DeclaredPictureBytes(size_t nPosition) const;
 
 private:
-    HMODULE m_hLibrary = nullptr;
+    CScopedModule m_library;
     std::vector<WORD> m_index;
 };
 
