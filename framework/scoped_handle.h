@@ -5,7 +5,7 @@
 //
 // A policy names the handle type, the value that means "none" (null, or
 // INVALID_HANDLE_VALUE where the platform returns that on failure) and the
-// call that closes it. A new kind is one policy and one alias line below.
+// call that closes it, true when it did. A new kind is one policy and one alias line below.
 
 #include <windows.h>
 
@@ -35,13 +35,22 @@ public:
     // The handle, no longer owned: the caller, or whom it hands it to, closes it.
     [[nodiscard]] Handle Release() noexcept { return std::exchange(m_hHandle, Policy::Empty()); }
 
+    // Closes what is held now and tells whether the system did: for a file
+    // written, a failed close can mean data that never reached the disk.
+    // Nothing held counts as closed.
+    [[nodiscard]] bool Close() noexcept
+    {
+        const Handle hOld = Release();
+        return hOld == Policy::Empty() || Policy::Close(hOld);
+    }
+
     // Closes what is held, then holds hHandle. Given the handle it already
     // holds, it keeps it open.
     void Reset(Handle hHandle = Policy::Empty()) noexcept
     {
         const Handle hOld = std::exchange(m_hHandle, hHandle);
         if (hOld != Policy::Empty() && hOld != hHandle)
-            Policy::Close(hOld);
+            static_cast<void>(Policy::Close(hOld));
     }
 
 private:
@@ -53,49 +62,49 @@ namespace close_policy {
 struct Module {
     using Handle = HMODULE;
     static Handle Empty() { return nullptr; }
-    static void Close(Handle hModule) { ::FreeLibrary(hModule); }
+    static bool Close(Handle hModule) { return ::FreeLibrary(hModule) != FALSE; }
 };
 
 struct File {
     using Handle = HANDLE;
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle hFile) { ::CloseHandle(hFile); }
+    static bool Close(Handle hFile) { return ::CloseHandle(hFile) != FALSE; }
 };
 
 struct Find {
     using Handle = HANDLE;
     static Handle Empty() { return INVALID_HANDLE_VALUE; }
-    static void Close(Handle hFind) { ::FindClose(hFind); }
+    static bool Close(Handle hFind) { return ::FindClose(hFind) != FALSE; }
 };
 
 // Events, threads and other kernel objects, which are null when creating fails.
 struct KernelObject {
     using Handle = HANDLE;
     static Handle Empty() { return nullptr; }
-    static void Close(Handle hObject) { ::CloseHandle(hObject); }
+    static bool Close(Handle hObject) { return ::CloseHandle(hObject) != FALSE; }
 };
 
 struct MovableBlock {
     using Handle = HGLOBAL;
     static Handle Empty() { return nullptr; }
-    static void Close(Handle hBlock) { ::GlobalFree(hBlock); }
+    static bool Close(Handle hBlock) { return ::GlobalFree(hBlock) == nullptr; }
 };
 
 // A block locked once by its owner: unlocked, then freed.
 struct LockedMovableBlock {
     using Handle = HGLOBAL;
     static Handle Empty() { return nullptr; }
-    static void Close(Handle hBlock)
+    static bool Close(Handle hBlock)
     {
         ::GlobalUnlock(hBlock);
-        ::GlobalFree(hBlock);
+        return ::GlobalFree(hBlock) == nullptr;
     }
 };
 
 struct MappedView {
     using Handle = const void*;
     static Handle Empty() { return nullptr; }
-    static void Close(Handle pView) { ::UnmapViewOfFile(pView); }
+    static bool Close(Handle pView) { return ::UnmapViewOfFile(pView) != FALSE; }
 };
 
 }  // namespace close_policy

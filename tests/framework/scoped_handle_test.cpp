@@ -243,6 +243,17 @@ TYPED_TEST(ScopedHandle, ReleaseGivesUpAndResetCloses)
     EXPECT_FALSE(TypeParam::IsOpen(hHandle));
 }
 
+TYPED_TEST(ScopedHandle, CloseReportsTheSystemsAnswerAndEmptiesTheOwner)
+{
+    using Owner = typename TypeParam::Owner;
+    const auto hHandle = TypeParam::Open();
+    Owner owner(hHandle);
+    EXPECT_TRUE(owner.Close());
+    EXPECT_FALSE(owner.IsValid());
+    EXPECT_FALSE(TypeParam::IsOpen(hHandle));
+    EXPECT_TRUE(owner.Close()) << "nothing held counts as closed";
+}
+
 TYPED_TEST(ScopedHandle, WhatAFailedOpenGivesIsEmpty)
 {
     using Owner = typename TypeParam::Owner;
