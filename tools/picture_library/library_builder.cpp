@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/scoped_handle.h"
 #include "pictures/gif_blocks.h"
 #include "pictures/picture_check.h"
 #include "tools/picture_library/library_image.h"
@@ -23,16 +24,18 @@ constexpr unsigned kReadingThreads = 2;
 // the plug-in checks a picture before decoding it; what is wrong, or empty.
 std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
 {
-    HANDLE hFile = CreateFileW(source.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                               FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CScopedFile file(CreateFileW(source.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file.IsValid())
         return L"cannot read: " + source.path;
     LARGE_INTEGER size{};
     DWORD nRead = 0;
-    const bool bSameSize = GetFileSizeEx(hFile, &size) && static_cast<ULONGLONG>(size.QuadPart) == source.nBytes;
-    const bool bRead = bSameSize && ReadFile(hFile, pSlot, static_cast<DWORD>(source.nBytes), &nRead, nullptr) &&
+    const bool bSameSize =
+        GetFileSizeEx(file.Get(), &size) && static_cast<ULONGLONG>(size.QuadPart) == source.nBytes;
+    const bool bRead = bSameSize &&
+                       ReadFile(file.Get(), pSlot, static_cast<DWORD>(source.nBytes), &nRead, nullptr) &&
                        nRead == source.nBytes;
-    CloseHandle(hFile);
+    file.Reset();  // closed before the checks, which may take a while
     if (!bRead)
         return (bSameSize ? L"cannot read: " : L"changed while being read: ") + source.path;
     if (!pictures::HasGifSignature(pSlot, source.nBytes))

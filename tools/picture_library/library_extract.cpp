@@ -8,6 +8,7 @@
 #include <set>
 #include <vector>
 
+#include "framework/scoped_handle.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/picture_inputs.h"
 
@@ -32,12 +33,13 @@ std::wstring Described(size_t nPosition, WORD ch)
 // CREATE_NEW: a file that appeared since the checks is not overwritten either.
 bool WriteNewFile(const std::wstring& path, const void* pData, DWORD nBytes)
 {
-    HANDLE hFile = ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (hFile == INVALID_HANDLE_VALUE)
+    CScopedFile file(
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.IsValid())
         return false;
     DWORD nWritten = 0;
-    const bool bWritten = ::WriteFile(hFile, pData, nBytes, &nWritten, nullptr) && nWritten == nBytes;
-    const bool bClosed = ::CloseHandle(hFile) != FALSE;
+    const bool bWritten = ::WriteFile(file.Get(), pData, nBytes, &nWritten, nullptr) && nWritten == nBytes;
+    const bool bClosed = file.Close();
     if (!bWritten || !bClosed) {
         ::DeleteFileW(path.c_str());
         return false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/scoped_handle.h"
 #include "pictures/library_format.h"
 #include "tools/picture_library/resource_image.h"
 #include "tools/picture_library/version_resource.h"
@@ -30,34 +31,30 @@ public:
 
     bool Create()
     {
-        m_hFile = CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        return m_hFile != INVALID_HANDLE_VALUE;
+        m_file.Reset(
+            CreateFileW(m_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        return m_file.IsValid();
     }
     bool Write(const unsigned char* pData, size_t nBytes)
     {
         while (nBytes > 0) {
             const DWORD nChunk = static_cast<DWORD>(std::min<size_t>(nBytes, kWriteChunk));
             DWORD nWritten = 0;
-            if (!WriteFile(m_hFile, pData, nChunk, &nWritten, nullptr) || nWritten != nChunk)
+            if (!WriteFile(m_file.Get(), pData, nChunk, &nWritten, nullptr) || nWritten != nChunk)
                 return false;
             pData += nChunk;
             nBytes -= nChunk;
         }
         // On disk before it replaces the old library.
-        return FlushFileBuffers(m_hFile) != FALSE;
+        return FlushFileBuffers(m_file.Get()) != FALSE;
     }
-    bool Close()
-    {
-        const bool ok = m_hFile == INVALID_HANDLE_VALUE || CloseHandle(m_hFile);
-        m_hFile = INVALID_HANDLE_VALUE;
-        return ok;
-    }
+    bool Close() { return m_file.Close(); }
     const std::wstring& Path() const { return m_path; }
     void Keep() { m_bKept = true; }
 
 private:
     std::wstring m_path;
-    HANDLE m_hFile = INVALID_HANDLE_VALUE;
+    CScopedFile m_file;
     bool m_bKept = false;
 };
 

@@ -3,6 +3,7 @@
 #include <cwchar>
 #include <cwctype>
 
+#include "framework/scoped_handle.h"
 #include "framework/whole_character.h"
 #include "lumbek.h"
 #include "pictures/picture_check.h"
@@ -73,9 +74,9 @@ public:
     void AddFolder(const std::wstring& folder, bool bTakesBlocks = true)
     {
         WIN32_FIND_DATAW found{};
-        HANDLE hFind = FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                        nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        if (hFind == INVALID_HANDLE_VALUE) {
+        CScopedFind find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!find.IsValid()) {
             m_outcome.Add(L"cannot read folder: " + folder);
             return;
         }
@@ -90,8 +91,8 @@ public:
             } else if (name != L"." && name != L"..") {
                 ++m_nPassedOver;
             }
-        } while (!Stopped() && FindNextFileW(hFind, &found));
-        FindClose(hFind);
+        } while (!Stopped() && FindNextFileW(find.Get(), &found));
+        find.Reset();  // one search open at a time, also in the block folders
         for (size_t i = 0; i < blocks.size() && !Stopped(); ++i)
             AddFolder(blocks[i], false);
     }
