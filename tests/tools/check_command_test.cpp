@@ -128,6 +128,12 @@ TEST(CheckCommand, WarnsAboutLibrariesCopiedWholeAtEveryOpening)
     const std::wstring built = scratch.Path() + L"\\mirta.dll";
     ASSERT_TRUE(test_support::BuildPictureLibrary(built, {{L'A', L"red_3x5"}, {L'B', L"cyan_4x8"}}));
     const std::wstring linked = test_support::ProgramFolder() + L"\\old_layout_library.dll";
+    const std::wstring sectors = scratch.Path() + L"\\sectors.dll";
+    ASSERT_TRUE(picture_library::WriteLibrary(sectors,
+                                              {{L'A', L"", BytesOf(FixtureGif(L"red_3x5"))},
+                                               {L'B', L"", BytesOf(FixtureGif(L"cyan_4x8"))}},
+                                              picture_library::kSectorFileAlignment)
+                    .ok);
     struct Case {
         const char* name;
         std::wstring library;
@@ -137,6 +143,7 @@ TEST(CheckCommand, WarnsAboutLibrariesCopiedWholeAtEveryOpening)
     const Case cases[] = {
         {"built page-aligned", built, false},
         {"linked with 512-byte file alignment", linked, true},
+        {"written with 512-byte file alignment", sectors, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

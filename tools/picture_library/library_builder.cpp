@@ -116,7 +116,7 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     return outcome;
 }
 
-Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures)
+Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures, DWORD nFileAlignment)
 {
     if (pictures.size() > kMaxCharacters)
         return Outcome::Failure(L"too many characters for resource ids");
@@ -133,7 +133,7 @@ Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pi
         sizes.push_back(pictures[p].data.size());
     }
     LibraryImage image;
-    Outcome outcome = image.LayOut(chars, sizes);
+    Outcome outcome = image.LayOut(chars, sizes, nFileAlignment);
     if (!outcome.ok)
         return outcome;
     for (size_t p = 0; p < pictures.size(); ++p) {

@@ -12,6 +12,7 @@
 #include "tools/picture_library/outcome.h"
 #include "tools/picture_library/picture_inputs.h"
 #include "tools/picture_library/progress.h"
+#include "tools/picture_library/resource_image.h"
 
 namespace picture_library {
 
@@ -40,6 +41,7 @@ struct PictureFile {
 // Writes a library of these pictures as they are, unchecked, in any order
 // (one per character): for tests and tools that make libraries, damaged
 // ones included, from bytes in memory.
-Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures);
+Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures,
+                     DWORD nFileAlignment = kFileAlignment);
 
 }  // namespace picture_library

@@ -60,7 +60,8 @@ private:
 
 }  // namespace
 
-Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes)
+Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
+                             DWORD nFileAlignment)
 {
     if (chars.size() != pictureBytes.size())
         return Outcome::Failure(L"not one picture size for each character");
@@ -82,7 +83,7 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
                                         ResourceName::Id(pictures::PictureResourceId(p)), kLibraryLanguage,
                                         pictureBytes[p]});
     std::vector<size_t> offsets;
-    if (!LayOutResourceImage(entries, &m_image, &offsets)) {
+    if (!LayOutResourceImage(entries, &m_image, &offsets, nFileAlignment)) {
         return Outcome::Failure(L"too large: the library would take " + std::to_wstring(ResourceImageBytes(entries)) +
                                 L" bytes, more than the " + std::to_wstring(kMaxImageBytes) + L" a library can hold");
     }

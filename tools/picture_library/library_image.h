@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tools/picture_library/outcome.h"
+#include "tools/picture_library/resource_image.h"
 
 namespace picture_library {
 
@@ -16,7 +17,8 @@ class LibraryImage {
 public:
     // chars in index order, pictureBytes[p] the size of position p's picture.
     // Fails, allocating nothing, when the library would be too large.
-    Outcome LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes);
+    Outcome LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
+                   DWORD nFileAlignment = kFileAlignment);
 
     // Where position p's picture bytes go.
     unsigned char* PictureAt(size_t nPosition) { return m_image.data() + m_pictureAt[nPosition]; }

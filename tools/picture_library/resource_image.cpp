@@ -10,7 +10,6 @@ namespace {
 
 // Headers (DOS header, PE signature, file and optional header, one section
 // header) fit in one file-alignment unit; the section follows them.
-constexpr DWORD kHeadersBytes = kFileAlignment;
 constexpr DWORD kSectionRva = kSectionAlignment;
 constexpr size_t kDataAlignment = 8;
 constexpr ULONGLONG kImageBase = 0x180000000ULL;
@@ -69,6 +68,7 @@ struct Layout {
     size_t nSectionBytes = 0;  // unaligned
     std::vector<size_t> dataAt;  // by entry
     bool bDuplicates = false;
+    DWORD nFileAlignment = kFileAlignment;  // also the headers' bytes
 };
 
 size_t DirectoryBytes(size_t nEntries)
@@ -81,9 +81,10 @@ size_t StringBytes(const ResourceName& name)
     return name.text.empty() ? 0 : sizeof(WORD) + name.text.size() * sizeof(wchar_t);
 }
 
-Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries)
+Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries, DWORD nFileAlignment)
 {
     Layout layout;
+    layout.nFileAlignment = nFileAlignment;
     layout.entries.reserve(givenEntries.size());
     for (const ResourceEntry& entry : givenEntries)
         layout.entries.push_back(
@@ -146,7 +147,7 @@ Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries)
 
 size_t ImageBytesOf(const Layout& layout)
 {
-    return kHeadersBytes + AlignUp(layout.nSectionBytes, kFileAlignment);
+    return layout.nFileAlignment + AlignUp(layout.nSectionBytes, layout.nFileAlignment);
 }
 
 template <typename T>
@@ -162,7 +163,7 @@ void WriteHeaders(const Layout& layout, std::vector<unsigned char>* pImage)
     dos.e_lfanew = sizeof(IMAGE_DOS_HEADER);
     Put(pImage, 0, dos);
 
-    const DWORD nRawBytes = static_cast<DWORD>(AlignUp(layout.nSectionBytes, kFileAlignment));
+    const DWORD nRawBytes = static_cast<DWORD>(AlignUp(layout.nSectionBytes, layout.nFileAlignment));
     IMAGE_NT_HEADERS64 nt{};
     nt.Signature = IMAGE_NT_SIGNATURE;
     nt.FileHeader.Machine = IMAGE_FILE_MACHINE_AMD64;
@@ -177,11 +178,11 @@ void WriteHeaders(const Layout& layout, std::vector<unsigned char>* pImage)
     optional.AddressOfEntryPoint = 0;  // no code: nothing runs when it is loaded
     optional.ImageBase = kImageBase;
     optional.SectionAlignment = kSectionAlignment;
-    optional.FileAlignment = kFileAlignment;
+    optional.FileAlignment = layout.nFileAlignment;
     optional.MajorOperatingSystemVersion = 6;
     optional.MajorSubsystemVersion = 6;
     optional.SizeOfImage = static_cast<DWORD>(kSectionRva + AlignUp(layout.nSectionBytes, kSectionAlignment));
-    optional.SizeOfHeaders = kHeadersBytes;
+    optional.SizeOfHeaders = layout.nFileAlignment;
     optional.Subsystem = IMAGE_SUBSYSTEM_WINDOWS_GUI;
     // Without relocations the loader may still place it anywhere: it holds
     // no address that would need fixing.
@@ -201,7 +202,7 @@ void WriteHeaders(const Layout& layout, std::vector<unsigned char>* pImage)
     section.Misc.VirtualSize = static_cast<DWORD>(layout.nSectionBytes);
     section.VirtualAddress = kSectionRva;
     section.SizeOfRawData = nRawBytes;
-    section.PointerToRawData = kHeadersBytes;
+    section.PointerToRawData = layout.nFileAlignment;
     section.Characteristics = IMAGE_SCN_CNT_INITIALIZED_DATA | IMAGE_SCN_MEM_READ;
     Put(pImage, dos.e_lfanew + sizeof(nt), section);
 }
@@ -240,7 +241,7 @@ public:
                     IMAGE_RESOURCE_DATA_ENTRY data{};
                     data.OffsetToData = static_cast<DWORD>(kSectionRva + m_layout.dataAt[language.nEntry]);
                     data.Size = static_cast<DWORD>(m_entries[language.nEntry].nBytes);
-                    Put(m_pImage, kHeadersBytes + nDataEntryAt, data);
+                    Put(m_pImage, m_layout.nFileAlignment + nDataEntryAt, data);
                 }
                 nNameAt += DirectoryBytes(name.languages.size());
             }
@@ -261,7 +262,7 @@ private:
         IMAGE_RESOURCE_DIRECTORY directory{};
         directory.NumberOfNamedEntries = static_cast<WORD>(nNamed);
         directory.NumberOfIdEntries = static_cast<WORD>(nEntries - nNamed);
-        Put(m_pImage, kHeadersBytes + nAt, directory);
+        Put(m_pImage, m_layout.nFileAlignment + nAt, directory);
     }
 
     void PutEntry(size_t nDirectoryAt, size_t nIndex, const ResourceName& name, size_t nTargetAt, bool bDirectory)
@@ -269,15 +270,15 @@ private:
         DWORD nName = name.id;
         if (!name.text.empty()) {
             nName = IMAGE_RESOURCE_NAME_IS_STRING | static_cast<DWORD>(m_nStringAt);
-            Put(m_pImage, kHeadersBytes + m_nStringAt, static_cast<WORD>(name.text.size()));
-            std::memcpy(m_pImage->data() + kHeadersBytes + m_nStringAt + sizeof(WORD), name.text.data(),
+            Put(m_pImage, m_layout.nFileAlignment + m_nStringAt, static_cast<WORD>(name.text.size()));
+            std::memcpy(m_pImage->data() + m_layout.nFileAlignment + m_nStringAt + sizeof(WORD), name.text.data(),
                         name.text.size() * sizeof(wchar_t));
             m_nStringAt += StringBytes(name);
         }
         const DWORD nTarget = static_cast<DWORD>(nTargetAt) | (bDirectory ? IMAGE_RESOURCE_DATA_IS_DIRECTORY : 0);
         const size_t nEntryAt = nDirectoryAt + sizeof(IMAGE_RESOURCE_DIRECTORY) + nIndex * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY);
-        Put(m_pImage, kHeadersBytes + nEntryAt, nName);
-        Put(m_pImage, kHeadersBytes + nEntryAt + sizeof(DWORD), nTarget);
+        Put(m_pImage, m_layout.nFileAlignment + nEntryAt, nName);
+        Put(m_pImage, m_layout.nFileAlignment + nEntryAt + sizeof(DWORD), nTarget);
     }
 
     const Layout& m_layout;
@@ -290,14 +291,14 @@ private:
 
 size_t ResourceImageBytes(const std::vector<ResourceEntry>& entries)
 {
-    const Layout layout = PlanLayout(entries);
+    const Layout layout = PlanLayout(entries, kFileAlignment);
     return layout.bDuplicates ? 0 : ImageBytesOf(layout);
 }
 
 bool LayOutResourceImage(const std::vector<ResourceEntry>& entries, std::vector<unsigned char>* pImage,
-                         std::vector<size_t>* pDataOffsets)
+                         std::vector<size_t>* pDataOffsets, DWORD nFileAlignment)
 {
-    const Layout layout = PlanLayout(entries);
+    const Layout layout = PlanLayout(entries, nFileAlignment);
     const size_t nImageBytes = ImageBytesOf(layout);
     if (layout.bDuplicates || nImageBytes > kMaxImageBytes)
         return false;
@@ -306,7 +307,7 @@ bool LayOutResourceImage(const std::vector<ResourceEntry>& entries, std::vector<
     TreeWriter(layout, layout.entries, pImage).Write();
     pDataOffsets->resize(entries.size());
     for (size_t i = 0; i < entries.size(); ++i)
-        (*pDataOffsets)[i] = kHeadersBytes + layout.dataAt[i];
+        (*pDataOffsets)[i] = layout.nFileAlignment + layout.dataAt[i];
     return true;
 }
 

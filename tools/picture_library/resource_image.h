@@ -37,6 +37,9 @@ struct ResourceEntry {
 // library, against nothing read and a tenth of the time page-aligned).
 constexpr DWORD kSectionAlignment = 0x1000;
 constexpr DWORD kFileAlignment = kSectionAlignment;
+// The linkers' default, which the builder wrote before: still read, at the
+// cost of a copy (the benchmark compares the two).
+constexpr DWORD kSectorFileAlignment = 0x200;
 // Section and image sizes are 32-bit; a library stays well inside that.
 constexpr size_t kMaxImageBytes = 0x7FFF0000;
 
@@ -51,7 +54,7 @@ size_t ResourceImageBytes(const std::vector<ResourceEntry>& entries);
 // False, with nothing allocated, when the entries are duplicates or the image
 // would be larger than kMaxImageBytes.
 bool LayOutResourceImage(const std::vector<ResourceEntry>& entries, std::vector<unsigned char>* pImage,
-                         std::vector<size_t>* pDataOffsets);
+                         std::vector<size_t>* pDataOffsets, DWORD nFileAlignment = kFileAlignment);
 
 // Writes the header's checksum; to be called once the data is in place.
 void SealResourceImage(std::vector<unsigned char>* pImage);
