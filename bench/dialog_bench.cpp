@@ -7,78 +7,13 @@
 #include <cstdio>
 
 #include "bench/bench_files.h"
+#include "bench/pane_watch.h"
 #include "res/resource.h"
 #include "tests/support/host_harness.h"
 
 namespace bench {
 
-namespace {
-
 using test_support::DialogDriver;
-
-// A pixel of a character's picture that is drawn (not of the transparent
-// top-left colour) where the other character's picture is transparent:
-// seeing it on the pane tells that this picture has arrived.
-struct Marker {
-    POINT at = {-1, -1};  // in the picture
-    COLORREF colour = CLR_INVALID;
-};
-
-// A decoded picture read pixel by pixel.
-class DecodedPicture {
-public:
-    explicit DecodedPicture(const std::vector<unsigned char>& gif) : m_surface(DecodeGif(gif)) {}
-
-    SIZE Size() const { return m_surface.Size(); }
-    COLORREF At(int x, int y) const { return GetPixel(m_surface.Dc(), x, y); }
-    bool Drawn(int x, int y) const { return At(x, y) != At(0, 0); }
-
-private:
-    Surface m_surface;
-};
-
-Marker FindMarker(const DecodedPicture& picture, const DecodedPicture& other)
-{
-    Marker marker;
-    for (int y = 0; y < picture.Size().cy && marker.at.x < 0; ++y) {
-        for (int x = 0; x < picture.Size().cx; ++x) {
-            // Dark, so that it can be neither hatch nor the white between.
-            const COLORREF colour = picture.At(x, y);
-            if (picture.Drawn(x, y) && !other.Drawn(x, y) && GetRValue(colour) < 128) {
-                marker = {{x, y}, colour};
-                break;
-            }
-        }
-    }
-    return marker;
-}
-
-// Whether the pane shows the marker, the picture centred in its inside.
-bool PaneShows(const DialogDriver& driver, SIZE picture, const Marker& marker)
-{
-    HWND hPane = driver.Item(IDC_PICTURE);
-    RECT rc{};
-    GetClientRect(hPane, &rc);
-    const int x = 1 + (rc.right - 2) / 2 - picture.cx / 2 + marker.at.x;
-    const int y = 1 + (rc.bottom - 2) / 2 - picture.cy / 2 + marker.at.y;
-    HDC hDC = GetDC(hPane);
-    const COLORREF colour = GetPixel(hDC, x, y);
-    ReleaseDC(hPane, hDC);
-    return colour == marker.colour;
-}
-
-bool WaitForPane(const DialogDriver& driver, SIZE picture, const Marker& marker)
-{
-    const double deadline = Seconds() + 5;
-    while (!PaneShows(driver, picture, marker)) {
-        if (Seconds() > deadline)
-            return false;
-        Sleep(0);
-    }
-    return true;
-}
-
-}  // namespace
 
 void DialogBench(const Options& options)
 {
@@ -96,8 +31,8 @@ void DialogBench(const Options& options)
     for (; b < library.chars.size(); ++a, ++b) {
         const DecodedPicture pictureA(library.gifs[a]);
         const DecodedPicture pictureB(library.gifs[b]);
-        markerA = FindMarker(pictureA, pictureB);
-        markerB = FindMarker(pictureB, pictureA);
+        markerA = FindMarker(pictureA, &pictureB);
+        markerB = FindMarker(pictureB, &pictureA);
         if (markerA.at.x >= 0 && markerB.at.x >= 0)
             break;
     }

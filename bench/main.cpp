@@ -28,6 +28,7 @@ const Section kSections[] = {
     {"animation", bench::AnimationBench},
     {"dialog", bench::DialogBench},
     {"build", bench::BuildBench},
+    {"open", bench::LibraryOpenBench},
 };
 
 int Usage()

@@ -11,5 +11,6 @@ void DrawingBench(const Options& options);
 void AnimationBench(const Options& options);
 void DialogBench(const Options& options);
 void BuildBench(const Options& options);
+void LibraryOpenBench(const Options& options);
 
 }  // namespace bench

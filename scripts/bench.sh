@@ -4,7 +4,7 @@
 #   scripts/bench.sh [--build FOLDER] [--reps N] [SECTION...]
 #
 # FOLDER defaults to build/; the other arguments go to lumbek-bench.exe
-# (sections: search load draw animation dialog build; default all; --build-reps N for
+# (sections: search load draw animation dialog build open; default all; --build-reps N for
 # the build section, default 3). Wine's own messages go to
 # FOLDER/bench-wine.log.
 set -euo pipefail
@@ -25,5 +25,8 @@ cmake --build "$build" -j "$(nproc)" --target lumbek-bench lumbek >/dev/null
     trap '\''"$root/tests/wine/stop-prefix.sh" "$build/wineprefix"'\'' EXIT
     "$root/tests/wine/prepare-prefix.sh" "$build/wineprefix"
     cd "$build/bin"
-    WINEPREFIX="$build/wineprefix" "$root/tests/wine/run.sh" ./lumbek-bench.exe "$@" 2>>"$build/bench-wine.log"
+    # Wine runs the program in the process that execs it, which keeps its
+    # id: the benchmark reads its own Linux counters by this id.
+    WINEPREFIX="$build/wineprefix" bash -c '\''LUMBEK_UNIX_PID=$$ exec "$@"'\'' _ \
+        "$root/tests/wine/run.sh" ./lumbek-bench.exe "$@" 2>>"$build/bench-wine.log"
 ' _ "$root" "$build" "$@"
