@@ -37,6 +37,10 @@ public:
     // Draws the picture into (x, y, cx, cy) of pDC; leaves pDC's clip region
     // set to that rectangle.
     void Draw(CDC* pDC, int x, int y, int cx, int cy, UINT nFlags);
+    // Draws the bitmap centred in (x, y, cx, cy) of pDC, scaled by
+    // nNumerator / nDenominator and transparent, clipped to that rectangle;
+    // pDC's state is left as it was.
+    void DrawScaled(CDC* pDC, int x, int y, int cx, int cy, int nNumerator, int nDenominator);
     // The effects of effects.h with this holder's m_nDrawFlags and
     // m_clrTransparent. Draw itself passes its own flags to those functions,
     // so these members serve callers outside a Draw.
