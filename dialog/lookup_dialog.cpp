@@ -1,5 +1,7 @@
 #include "dialog/lookup_dialog.h"
 
+#include "dialog/window_dpi.h"
+
 
 IMPLEMENT_DYNAMIC(CCompose, CDialog)
 
@@ -13,13 +15,6 @@ BEGIN_MESSAGE_MAP(CCompose, CDialog)
     ON_MESSAGE(WM_TIMER, OnTimer)
     ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
 END_MESSAGE_MAP()
-
-namespace {
-
-// "宋体", the face of the description and the edit box.
-constexpr wchar_t kTextFontFace[] = L"\u5B8B\u4F53";
-
-}  // namespace
 
 CCompose::CCompose() : CDialog(IDD_COMPOSE, nullptr)
 {
@@ -40,7 +35,8 @@ BOOL CCompose::OnInitDialog()
     CDialog::OnInitDialog();
 
     m_pTextFont = std::make_unique<CFont>();
-    m_pTextFont->Attach(::CreateFontW(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+    // Scaled with the dialog, whose template scales with its own font.
+    m_pTextFont->Attach(::CreateFontW(ScaleToDpi(kTextFontHeight, WindowDpi(m_hWnd)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                       FF_SWISS | DEFAULT_PITCH, kTextFontFace));
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);

@@ -17,6 +17,16 @@
 // WM_COMPOSE_QUERY, the message between the dialog and its host.
 #include "lumbek.h"
 
+// "宋体": the face of the description, the edit box and the stand-in glyph.
+constexpr wchar_t kTextFontFace[] = L"\u5B8B\u4F53";
+// The description's and the edit box's cell height at 96 DPI.
+constexpr int kTextFontHeight = 14;
+// The character drawn in the pane when no picture of it can be shown: its
+// cell height at 96 DPI, and a muted gray that reads as a stand-in, unlike
+// any picture's own colours and the hatch's 0xF0F0F0.
+constexpr int kStandInHeight = 64;
+constexpr COLORREF kStandInColour = RGB(160, 160, 160);
+
 class CCompose : public CDialog {
     DECLARE_DYNAMIC(CCompose)
 public:
@@ -87,9 +97,14 @@ public:
     // current picture centred on it, its transparent colour letting the
     // hatch show. dc covers a pane of this size; its outer ring of one pixel
     // is left as it is.
-    void PaintPane(CDC& dc, SIZE size);
+    // At nDpi the picture and the stand-in glyph are scaled from 96 DPI.
+    void PaintPane(CDC& dc, SIZE size, UINT nDpi = USER_DEFAULT_SCREEN_DPI);
     // The inside painted into the pane's own DC, as it is now.
     void PaintPaneNow();
+    // Whether the pane draws the character itself: no picture is shown, and
+    // the character is one a font can draw (not empty, white space or half
+    // a surrogate pair), looked up for a host.
+    bool ShowsStandInGlyph() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;

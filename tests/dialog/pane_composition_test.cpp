@@ -41,7 +41,7 @@ struct PaneCase {
 const PaneCase kCases[] = {
     {"picture_smaller_than_pane", L"S", &kFramed40x20, {0, 0}},
     {"picture_larger_than_pane_is_cut", L"B", &kFramed600x300, {0, 0}},
-    {"no_picture_hatch_alone", L"Z", nullptr, {0, 0}},
+    {"white_space_hatch_alone", L" ", nullptr, {0, 0}},
     {"pane_100_by_50", L"S", &kFramed40x20, {100, 50}},
     {"pane_just_smaller_than_picture", L"S", &kFramed40x20, {41, 21}},
     {"pane_of_one_inner_pixel", L"S", &kFramed40x20, {3, 3}},

@@ -1,5 +1,8 @@
 #include "tests/dialog/pane_snapshot.h"
 
+#include "dialog/lookup_dialog.h"
+
+#include <algorithm>
 #include <cstdio>
 
 namespace pane_test {
@@ -155,6 +158,45 @@ std::wstring Differences(const PaneImage& actual, const PaneImage& expected)
     if (count > 5)
         text += std::to_wstring(count) + L" pixels differ";
     return text;
+}
+
+RECT StandInBounds(const PaneImage& seen)
+{
+    RECT rc = {seen.width, seen.height, 0, 0};
+    for (int y = 0; y < seen.height; ++y) {
+        for (int x = 0; x < seen.width; ++x) {
+            if (seen.At(x, y) != kStandInColour)
+                continue;
+            rc.left = std::min<LONG>(rc.left, x);
+            rc.top = std::min<LONG>(rc.top, y);
+            rc.right = std::max<LONG>(rc.right, x + 1);
+            rc.bottom = std::max<LONG>(rc.bottom, y + 1);
+        }
+    }
+    return rc.left < rc.right ? rc : RECT{0, 0, 0, 0};
+}
+
+std::wstring StandInDifferences(const PaneImage& seen)
+{
+    // Where the glyph is not, the hatch alone; its own pixels are the muted
+    // gray alone.
+    PaneImage expected = ExpectedPane(seen, nullptr);
+    int nGlyph = 0;
+    for (int y = 1; y + 1 < seen.height; ++y) {
+        for (int x = 1; x + 1 < seen.width; ++x) {
+            if (seen.At(x, y) == kStandInColour) {
+                expected.At(x, y) = kStandInColour;
+                ++nGlyph;
+            }
+        }
+    }
+    const std::wstring differences = Differences(seen, expected);
+    if (!differences.empty())
+        return differences;
+    // A glyph, not a stray pixel: at least 0.5% of the inside.
+    if (nGlyph * 200 < (seen.width - 2) * (seen.height - 2))
+        return L"no stand-in glyph: " + std::to_wstring(nGlyph) + L" pixels of it";
+    return L"";
 }
 
 }  // namespace pane_test

@@ -61,6 +61,12 @@ PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture);
 // Where the picture's top-left corner lands in a pane of this size.
 POINT CentredOrigin(int paneWidth, int paneHeight, const FramedPicture& picture);
 
+// Empty when the pane shows the stand-in glyph: the hatch, and pixels of
+// kStandInColour alone covering at least 0.5% of the inside; else what differs.
+std::wstring StandInDifferences(const PaneImage& seen);
+// The bounding box of the stand-in glyph's pixels, empty without any.
+RECT StandInBounds(const PaneImage& seen);
+
 // Empty when equal, else the first differing pixels.
 std::wstring Differences(const PaneImage& actual, const PaneImage& expected);
 

@@ -66,6 +66,9 @@ protected:
     BaseFolder m_base;
 };
 
+// Stands for the character drawn in place of a picture.
+const FramedPicture kStandInGlyph = {0, 0, 0, 0};
+
 // Waits until the pane shows what it must; the differences when it never did.
 std::wstring WaitForPane(DialogDriver& d, const FramedPicture* pPicture)
 {
@@ -73,6 +76,10 @@ std::wstring WaitForPane(DialogDriver& d, const FramedPicture* pPicture)
     std::wstring differences = L"pane not read";
     DialogDriver::WaitUntil([&] {
         const PaneImage seen = Reader().Read(hPane);
+        if (pPicture == &kStandInGlyph) {
+            differences = seen.pixels.empty() ? L"pane has no pixels" : pane_test::StandInDifferences(seen);
+            return differences.empty();
+        }
         differences = seen.pixels.empty() ? L"pane has no pixels" : Differences(seen, ExpectedPane(seen, pPicture));
         return differences.empty();
     });
@@ -206,7 +213,8 @@ TEST_P(QueryCommand, LooksUpTheLastCharacterAndTellsTheHost)
     EXPECT_EQ(after.paneDifferences, L"");
 }
 
-// columns: name, edit text, character sent to the host, picture shown after.
+// columns: name, edit text, character sent to the host, picture shown after
+// (null: the hatch alone).
 // The dialog opens on "Q", which has no picture: the pane starts as hatch.
 INSTANTIATE_TEST_SUITE_P(
     Cases, QueryCommand,
@@ -214,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                       QueryCase{"last_of_several_counts", L"B\u6C38", L"\u6C38", &kFramed40x20},
                       QueryCase{"last_of_several_whatever_first", L"\u6C38B", L"B", &kFramed600x300},
                       QueryCase{"trailing_space_is_the_character", L"\u6C38 ", L" ", nullptr},
-                      QueryCase{"surrogate_pair_is_sent_whole", L"a\U00020000", L"\U00020000", nullptr},
+                      QueryCase{"surrogate_pair_is_sent_whole", L"a\U00020000", L"\U00020000", &kStandInGlyph},
+                      QueryCase{"no_picture_draws_the_character", L"\u6C38Z", L"Z", &kStandInGlyph},
                       QueryCase{"lone_low_surrogate_alone", L"a\xDC00", L"\xDC00", nullptr},
                       QueryCase{"lone_high_surrogate_alone", L"\U00020000\xD840", L"\xD840", nullptr},
                       QueryCase{"empty_edit_gives_empty_text", L"", L"", nullptr}),

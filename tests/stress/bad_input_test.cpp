@@ -58,7 +58,7 @@ bool LooksLike(COLORREF colour, Shows shows)
 {
     switch (shows) {
     case Shows::Hatch:
-        return test_support::IsHatch(colour);
+        return test_support::ShowsNoPicture(colour);
     case Shows::Library:
         return colour == RGB(128, 0, 0);
     case Shows::Folder:
@@ -770,7 +770,7 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
                 bAllNotified = bAllNotified &&
                                DialogDriver::WaitUntil([&] { return host.Notifications().size() > nNotified; });
                 test_support::PaintNow(driver);
-                nShownHatch += test_support::IsHatch(test_support::PaneCentre(driver)) ? 1 : 0;
+                nShownHatch += test_support::ShowsNoPicture(test_support::PaneCentre(driver)) ? 1 : 0;
             }
             after = stress::TakeReadings(false);
             test_support::CloseWithEscape(driver);

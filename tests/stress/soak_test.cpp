@@ -272,7 +272,7 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(result.shown[0], RGB(128, 0, 0)) << "library picture";
     EXPECT_EQ(result.shown[1], RGB(0, 0, 128)) << "folder picture";
     EXPECT_EQ(result.shown[2], RGB(0, 128, 0)) << "blank.gif";
-    EXPECT_TRUE(test_support::IsHatch(result.shown[3])) << "nothing loaded: the hatch alone";
+    EXPECT_TRUE(test_support::ShowsNoPicture(result.shown[3])) << "nothing loaded: no picture";
     ASSERT_TRUE(result.measured);
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
     PrintFigures("lookups in one dialog", result.nQueries, grown);

@@ -1,5 +1,7 @@
 #include "tests/support/plugin_runs.h"
 
+#include "dialog/lookup_dialog.h"
+
 #include "res/resource.h"
 
 namespace test_support {
@@ -50,9 +52,9 @@ COLORREF PaneCentre(const DialogDriver& driver)
     return colour;
 }
 
-bool IsHatch(COLORREF colour)
+bool ShowsNoPicture(COLORREF colour)
 {
-    return colour == RGB(255, 255, 255) || colour == RGB(240, 240, 240);
+    return colour == RGB(255, 255, 255) || colour == RGB(240, 240, 240) || colour == kStandInColour;
 }
 
 }  // namespace test_support

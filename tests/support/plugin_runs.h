@@ -25,7 +25,8 @@ void PaintNow(const DialogDriver& driver);
 // shows its inner colour.
 COLORREF PaneCentre(const DialogDriver& driver);
 
-// The pane with no picture: the middle pixel is hatch or the white between.
-bool IsHatch(COLORREF colour);
+// The pane with no picture: the middle pixel is hatch, the white between,
+// or the stand-in glyph's muted gray (kStandInColour, RGB(160, 160, 160)).
+bool ShowsNoPicture(COLORREF colour);
 
 }  // namespace test_support
