@@ -23,27 +23,8 @@ static_assert(kStandInColour == RGB(160, 160, 160));
 static_assert(kStandInHeight == 64);
 
 constexpr SIZE kPane = {300, 120};
-constexpr COLORREF kNavy = RGB(0, 0, 128);  // framed_40x20's inside; its 4-pixel frame is transparent
+const pane_test::FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
 constexpr int kDpis[] = {96, 120, 144, 192};
-
-// Which pixels of a stretch the platform takes from where: a 1-bit strip
-// marking the source pixels [first, last) stretched from n to m pixels, as
-// the mask is, without filtering. True for each target pixel taken from
-// inside the strip.
-std::vector<bool> StretchedStrip(int n, int m, int first, int last)
-{
-    std::vector<bool> marked(static_cast<size_t>(m), false);
-    test_support::DibCanvas source(n, 1, 32);
-    test_support::DibCanvas target(m, 1, 32);
-    source.Fill(RGB(0, 0, 0));
-    for (int x = first; x < last; ++x)
-        SetPixel(source.Dc(), x, 0, RGB(255, 255, 255));
-    SetStretchBltMode(target.Dc(), COLORONCOLOR);
-    StretchBlt(target.Dc(), 0, 0, m, 1, source.Dc(), 0, 0, n, 1, SRCCOPY);
-    for (int x = 0; x < m; ++x)
-        marked[static_cast<size_t>(x)] = GetPixel(target.Dc(), x, 0) == RGB(255, 255, 255);
-    return marked;
-}
 
 struct Painted {
     int dpi;
@@ -64,36 +45,6 @@ std::vector<Painted> PaintAtEveryDpi(test_support::ComposeProbe& d)
     return painted;
 }
 
-// What a pane at dpi must show of framed_40x20: outside the picture's
-// transparent pixels the hatch; the opaque ones navy at whole factors, at
-// others navy blended with the white that the transparent frame became.
-std::wstring ScaledPictureDifferences(const PaneImage& seen, int dpi)
-{
-    const int dw = MulDiv(40, dpi, 96);
-    const int dh = MulDiv(20, dpi, 96);
-    const int px = 1 + (kPane.cx - 2) / 2 - dw / 2;
-    const int py = 1 + (kPane.cy - 2) / 2 - dh / 2;
-    const std::vector<bool> columns = StretchedStrip(40, dw, 4, 36);
-    const std::vector<bool> rows = StretchedStrip(20, dh, 4, 16);
-    const bool bWhole = dpi % 96 == 0;
-    const PaneImage hatch = pane_test::ExpectedPane(seen, nullptr);
-    PaneImage expected = hatch;
-    std::wstring blends;
-    for (int y = 0; y < dh; ++y) {
-        for (int x = 0; x < dw; ++x) {
-            if (!columns[static_cast<size_t>(x)] || !rows[static_cast<size_t>(y)])
-                continue;
-            const COLORREF c = seen.At(px + x, py + y);
-            const bool bNavyOrBlend = GetRValue(c) == GetGValue(c) && GetBValue(c) >= 128 && GetBValue(c) >= GetRValue(c);
-            expected.At(px + x, py + y) = bWhole || !bNavyOrBlend ? kNavy : c;
-        }
-    }
-    // The middle of the picture is navy at every scale.
-    if (seen.At(px + dw / 2, py + dh / 2) != kNavy)
-        return L"no navy in the middle";
-    return pane_test::Differences(seen, expected);
-}
-
 TEST(PaneScaling, PictureIsScaledFromNinetySixDpiCentredAndItsFrameStaysTransparent)
 {
     test_support::BaseFolder base;
@@ -111,7 +62,7 @@ TEST(PaneScaling, PictureIsScaledFromNinetySixDpiCentredAndItsFrameStaysTranspar
     dialog.Run();
     ASSERT_EQ(painted.size(), std::size(kDpis));
     for (const Painted& p : painted)
-        EXPECT_EQ(ScaledPictureDifferences(p.seen, p.dpi), L"") << p.dpi << " DPI";
+        EXPECT_EQ(pane_test::ScaledPictureDifferences(p.seen, kFramed40x20, p.dpi), L"") << p.dpi << " DPI";
 }
 
 struct GlyphCase {

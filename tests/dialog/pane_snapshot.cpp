@@ -1,9 +1,11 @@
 #include "tests/dialog/pane_snapshot.h"
 
 #include "dialog/lookup_dialog.h"
+#include "tests/support/pixels.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace pane_test {
 namespace {
@@ -197,6 +199,60 @@ std::wstring StandInDifferences(const PaneImage& seen)
     if (nGlyph * 200 < (seen.width - 2) * (seen.height - 2))
         return L"no stand-in glyph: " + std::to_wstring(nGlyph) + L" pixels of it";
     return L"";
+}
+
+namespace {
+
+// Which target pixels a stretch of n pixels to m takes from the source
+// pixels [first, last), as the platform stretches a mask, without
+// filtering: found by stretching a strip that marks them.
+std::vector<bool> StretchedStrip(int n, int m, int first, int last)
+{
+    std::vector<bool> marked(static_cast<size_t>(m), false);
+    test_support::DibCanvas source(n, 1, 32);
+    test_support::DibCanvas target(m, 1, 32);
+    source.Fill(RGB(0, 0, 0));
+    for (int x = first; x < last; ++x)
+        SetPixel(source.Dc(), x, 0, RGB(255, 255, 255));
+    SetStretchBltMode(target.Dc(), COLORONCOLOR);
+    StretchBlt(target.Dc(), 0, 0, m, 1, source.Dc(), 0, 0, n, 1, SRCCOPY);
+    for (int x = 0; x < m; ++x)
+        marked[static_cast<size_t>(x)] = GetPixel(target.Dc(), x, 0) == RGB(255, 255, 255);
+    return marked;
+}
+
+}  // namespace
+
+std::wstring ScaledPictureDifferences(const PaneImage& seen, const FramedPicture& picture, int dpi)
+{
+    const int dw = MulDiv(picture.width, dpi, 96);
+    const int dh = MulDiv(picture.height, dpi, 96);
+    const int px = 1 + (seen.width - 2) / 2 - dw / 2;
+    const int py = 1 + (seen.height - 2) / 2 - dh / 2;
+    const std::vector<bool> columns = StretchedStrip(picture.width, dw, picture.inset, picture.width - picture.inset);
+    const std::vector<bool> rows = StretchedStrip(picture.height, dh, picture.inset, picture.height - picture.inset);
+    const bool bWhole = dpi % 96 == 0;
+    const COLORREF inner = picture.inner;
+    PaneImage expected = ExpectedPane(seen, nullptr);
+    for (int y = 0; y < dh; ++y) {
+        for (int x = 0; x < dw; ++x) {
+            const int tx = px + x;
+            const int ty = py + y;
+            if (!columns[static_cast<size_t>(x)] || !rows[static_cast<size_t>(y)] || tx < 1 || ty < 1 ||
+                tx >= seen.width - 1 || ty >= seen.height - 1)
+                continue;
+            // A filter may blend the edge with the white the frame became:
+            // each channel then lies between the inner colour's and white.
+            const COLORREF c = seen.At(tx, ty);
+            auto between = [](int v, int from) { return v >= std::min(from, 255) && v <= 255; };
+            const bool bBlend = between(GetRValue(c), GetRValue(inner)) && between(GetGValue(c), GetGValue(inner)) &&
+                                between(GetBValue(c), GetBValue(inner));
+            expected.At(tx, ty) = bWhole || !bBlend ? inner : c;
+        }
+    }
+    if (seen.At(px + dw / 2, py + dh / 2) != inner)
+        return L"not the inner colour in the picture's middle";
+    return Differences(seen, expected);
 }
 
 }  // namespace pane_test

@@ -61,6 +61,12 @@ PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture);
 // Where the picture's top-left corner lands in a pane of this size.
 POINT CentredOrigin(int paneWidth, int paneHeight, const FramedPicture& picture);
 
+// Empty when the pane shows the framed picture scaled from 96 DPI to dpi and
+// centred: its transparent frame the hatch, exactly the pixels that the
+// platform's unfiltered stretch of the frame gives; its inside the inner
+// colour, at scales that are not whole also blends of it with white.
+std::wstring ScaledPictureDifferences(const PaneImage& seen, const FramedPicture& picture, int dpi);
+
 // Empty when the pane shows the stand-in glyph: the hatch, and pixels of
 // kStandInColour alone covering at least 0.5% of the inside; else what differs.
 std::wstring StandInDifferences(const PaneImage& seen);

@@ -1,4 +1,10 @@
-"""Writes the registry settings of the test prefix as a .reg file (UTF-16)."""
+"""Writes the registry settings of the test prefix as a .reg file (UTF-16).
+
+    prefix_settings.py FILE [DPI [null]]
+
+DPI (default 96) becomes the prefix's LogPixels; "null" chooses Wine's null
+display driver (no X server, no desktop), for prefixes that only tests use.
+"""
 import sys
 
 FONT_LINK = "wqy-zenhei.ttc,WenQuanYi Zen Hei"
@@ -10,17 +16,23 @@ def multi_sz(*values):
     return "hex(7):" + ",".join(f"{b:02x}" for b in raw)
 
 
-def main(path):
+def main(path, dpi=96, driver=""):
     link = multi_sz(FONT_LINK)
-    lines = [
-        "Windows Registry Editor Version 5.00",
-        "",
-        r"[HKEY_CURRENT_USER\Software\Wine\Explorer]",
-        '"Desktop"="Default"',
-        "",
-        r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]",
-        '"Default"="1280x1024"',
-        "",
+    lines = ["Windows Registry Editor Version 5.00", ""]
+    if driver == "null":
+        lines += [r"[HKEY_CURRENT_USER\Software\Wine\Drivers]", '"Graphics"="null"', ""]
+    else:
+        lines += [
+            r"[HKEY_CURRENT_USER\Software\Wine\Explorer]",
+            '"Desktop"="Default"',
+            "",
+            r"[HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]",
+            '"Default"="1280x1024"',
+            "",
+        ]
+    if int(dpi) != 96:
+        lines += [r"[HKEY_CURRENT_USER\Control Panel\Desktop]", f'"LogPixels"=dword:{int(dpi):08x}', ""]
+    lines += [
         r"[HKEY_CURRENT_USER\Software\Wine\WineDbg]",
         '"ShowCrashDialog"=dword:00000000',
         "",
@@ -40,4 +52,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(*sys.argv[1:4])

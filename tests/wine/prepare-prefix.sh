@@ -5,9 +5,15 @@
 # install Mono or Gecko. Then keeps a wineserver and the desktop running, so
 # that test programs start fast and no Wine service holds a test's output.
 #
-#   tests/wine/prepare-prefix.sh PREFIX      (needs DISPLAY)
+#   tests/wine/prepare-prefix.sh PREFIX [DPI [null]]     (needs DISPLAY unless null)
+#
+# DPI (default 96) is the prefix's LogPixels; "null" runs it on Wine's null
+# display driver: no X server and no desktop, for test-only prefixes.
 set -euo pipefail
 prefix="$(realpath -m "$1")"
+dpi="${2:-96}"
+driver="${3:-}"
+settings="dpi=$dpi driver=${driver:-x11}"
 here="$(cd "$(dirname "$0")" && pwd)"
 export WINEPREFIX="$prefix" WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 log="$prefix.log"
@@ -17,7 +23,11 @@ wineserver="$here/wineserver.sh"
 # that path (a typo, the build folder itself) is refused, never deleted.
 is_wine_prefix() { [ -f "$1/system.reg" ] || [ -d "$1/drive_c" ] || [ -d "$1/dosdevices" ]; }
 may_delete() { [ ! -e "$1" ] || { [ -d "$1" ] && { [ -z "$(ls -A "$1")" ] || is_wine_prefix "$1"; }; }; }
-if [ ! -f "$prefix/.lumbek-ready" ]; then
+# The marker holds the settings the prefix was made with; an empty one is
+# from before prefixes had settings, which were these.
+ready="$(cat "$prefix/.lumbek-ready" 2>/dev/null)" || ready=none
+[ -n "$ready" ] || ready="dpi=96 driver=x11"
+if [ "$ready" != "$settings" ]; then
     if ! may_delete "$prefix"; then
         echo "prepare-prefix: $prefix is neither empty nor a Wine prefix; not deleting it" >&2
         exit 1
@@ -31,10 +41,10 @@ if [ ! -f "$prefix/.lumbek-ready" ]; then
     mkdir -p "$fonts"
     cp /usr/share/wine/fonts/* "$fonts/" 2>/dev/null || true
     cp /usr/share/fonts/truetype/wqy/wqy-zenhei.ttc "$fonts/"
-    /usr/bin/python3 "$here/prefix_settings.py" "$prefix/drive_c/lumbek-settings.reg"
+    /usr/bin/python3 "$here/prefix_settings.py" "$prefix/drive_c/lumbek-settings.reg" "$dpi" "$driver"
     "$here/wine64.sh" regedit /S 'C:\lumbek-settings.reg' </dev/null >>"$log" 2>&1 || true
     "$wineserver" -w
-    touch "$prefix/.lumbek-ready"
+    echo "$settings" >"$prefix/.lumbek-ready"
 fi
 
 # A persistent server and the virtual desktop, detached from this shell's output.
@@ -42,4 +52,6 @@ fi
 # Start the prefix's services now, with the log as their output: services
 # that a test program started would hold its output open and stall CTest.
 "$here/wine64.sh" cmd /c exit </dev/null >>"$log" 2>&1 || true
-setsid "$here/wine64.sh" explorer.exe /desktop=Default,1280x1024 </dev/null >>"$log" 2>&1 &
+if [ "$driver" != null ]; then
+    setsid "$here/wine64.sh" explorer.exe /desktop=Default,1280x1024 </dev/null >>"$log" 2>&1 &
+fi

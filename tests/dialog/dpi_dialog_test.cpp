@@ -1,0 +1,129 @@
+// The real plug-in at the DPI of the prefix it runs in (LogPixels 96, 120,
+// 144 or 192; LUMBEK_DPI names it): the 14-unit text font and the pane's
+// picture scaled from 96 DPI, from the library and from the folder, and the
+// stand-in glyph of a character without a picture, read from the screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "res/resource.h"
+#include "tests/dialog/pane_snapshot.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/plugin_runs.h"
+
+namespace {
+
+using pane_test::PaneImage;
+using pane_test::PaneReader;
+using test_support::BaseFolder;
+using test_support::DialogDriver;
+using test_support::HostRun;
+using test_support::HostWindow;
+using test_support::Plugin;
+using test_support::RanAndClosed;
+using test_support::RunHostCall;
+
+const pane_test::FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
+
+int ExpectedDpi()
+{
+    const char* psz = std::getenv("LUMBEK_DPI");
+    return psz != nullptr ? std::atoi(psz) : 96;
+}
+
+const PaneReader& Reader()
+{
+    static PaneReader reader;
+    return reader;
+}
+
+TEST(DialogAtThisDpi, ThePrefixGivesItsDpi)
+{
+    HDC hScreen = GetDC(nullptr);
+    const int nDpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+    ReleaseDC(nullptr, hScreen);
+    EXPECT_EQ(nDpi, ExpectedDpi()) << "the prefix's LogPixels";
+}
+
+enum class Source { Library, Folder };
+
+struct DpiCase {
+    const char* name;
+    Source source;
+    const wchar_t* pszChar;
+    bool bPicture;  // framed_40x20 shown; else the stand-in glyph
+};
+
+class DialogAtThisDpi : public ::testing::TestWithParam<DpiCase> {};
+
+TEST_P(DialogAtThisDpi, FontAndPaneScaleFromNinetySixDpi)
+{
+    const DpiCase& c = GetParam();
+    const int nDpi = ExpectedDpi();
+    ASSERT_NE(Plugin().Query(), nullptr);
+    Reader();
+    BaseFolder base;
+    if (c.source == Source::Library)
+        ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
+    else
+        ASSERT_TRUE(base.AddFolderPicture(L"\u6C38.gif", L"framed_40x20"));
+
+    struct Seen {
+        LOGFONTW editFont{}, descriptionFont{};
+        TEXTMETRICW metrics{};
+        std::wstring pane = L"not read";
+        RECT glyph{};
+    } seen;
+    HostWindow host;
+    const HostRun run = RunHostCall(
+        [&] { return Plugin().Query()(host.Hwnd(), c.pszChar, "", base.Path().c_str()); },
+        [&](DialogDriver& d) {
+            seen.editFont = d.Font(d.Item(IDC_CHAR));
+            seen.descriptionFont = d.Font(d.Item(IDC_DESCRIPTION));
+            if (HFONT hFont = d.FontHandle(d.Item(IDC_CHAR))) {
+                HDC hDC = GetDC(nullptr);
+                HGDIOBJ hOld = SelectObject(hDC, hFont);
+                GetTextMetricsW(hDC, &seen.metrics);
+                SelectObject(hDC, hOld);
+                ReleaseDC(nullptr, hDC);
+            }
+            HWND hPane = d.Item(IDC_PICTURE);
+            DialogDriver::WaitUntil([&] {
+                const PaneImage image = Reader().Read(hPane);
+                if (image.pixels.empty())
+                    return false;
+                seen.pane = c.bPicture ? pane_test::ScaledPictureDifferences(image, kFramed40x20, nDpi)
+                                       : pane_test::StandInDifferences(image);
+                seen.glyph = pane_test::StandInBounds(image);
+                return seen.pane.empty();
+            });
+            test_support::CloseWithEscape(d);
+        },
+        8000);
+    ASSERT_TRUE(RanAndClosed(run));
+    const int nFontHeight = MulDiv(14, nDpi, 96);
+    EXPECT_EQ(seen.editFont.lfHeight, nFontHeight);
+    EXPECT_EQ(seen.descriptionFont.lfHeight, nFontHeight);
+    // The cell height asked for, to the pixel that rounding the ascent and
+    // the descent each may lose (18 gives 17 here, at 120 DPI).
+    EXPECT_NEAR(seen.metrics.tmHeight, nFontHeight, 1);
+    EXPECT_EQ(seen.pane, L"");
+    if (!c.bPicture) {
+        // 中 fills most of its 64-unit cell at 96 DPI: scaled, so does it here.
+        const int nCell = MulDiv(64, nDpi, 96);
+        EXPECT_GE(seen.glyph.bottom - seen.glyph.top, nCell * 6 / 10);
+        EXPECT_LE(seen.glyph.bottom - seen.glyph.top, nCell);
+    }
+}
+
+// columns: name, source, character, picture shown (else the stand-in glyph)
+INSTANTIATE_TEST_SUITE_P(Cases, DialogAtThisDpi,
+                         ::testing::Values(DpiCase{"library_picture", Source::Library, L"\u6C38", true},
+                                           DpiCase{"folder_picture", Source::Folder, L"\u6C38", true},
+                                           DpiCase{"stand_in_glyph", Source::Folder, L"\u4E2D", false}),
+                         [](const ::testing::TestParamInfo<DpiCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
