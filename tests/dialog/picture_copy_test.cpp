@@ -139,8 +139,15 @@ MenuSeen RightClickPaneAndChoose(DialogDriver& d, bool bChoose)
     seen.text = text;
     seen.nState = GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND);
     if (bChoose) {
-        PostMessageW(hMenuWindow, WM_KEYDOWN, VK_DOWN, 0);
-        PostMessageW(hMenuWindow, WM_KEYDOWN, VK_RETURN, 0);
+        // The item is chosen once the menu's loop has highlighted it: a key
+        // that arrives before that loop runs may be lost.
+        const bool bHighlighted = DialogDriver::WaitUntil([&] {
+            PostMessageW(hMenuWindow, WM_KEYDOWN, VK_DOWN, 0);
+            return DialogDriver::WaitUntil(
+                [&] { return (GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND) & MF_HILITE) != 0; }, 300);
+        });
+        if (bHighlighted)
+            PostMessageW(hMenuWindow, WM_KEYDOWN, VK_RETURN, 0);
     } else {
         PostMessageW(hMenuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
     }
