@@ -10,12 +10,18 @@
 # DISPLAY it runs on a private Xvfb: the host opens the dialog, looks up
 # SECOND, closes it, and screenshots are saved under BUILD/demo/: the first
 # picture mid-animation, the second complete. The build folder is
-# $LUMBEK_BUILD, else build/.
+# $LUMBEK_BUILD, else build/. With LUMBEK_DPI=N (120, 144, 192, ...) the host
+# runs in a prefix of that DPI of its own, and the screenshots are named
+# screenshot-1-Ndpi.png and so on.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${LUMBEK_BUILD:-$root/build}")"
 first="${1:-永}"
 second="${2:-字}"
+dpi="${LUMBEK_DPI:-96}"
+case "$dpi" in
+    ''|*[!0-9]*) echo "LUMBEK_DPI must be a number of dots per inch, such as 192" >&2; exit 2 ;;
+esac
 started=$SECONDS
 
 "$root/scripts/install-deps.sh"
@@ -33,6 +39,11 @@ cp "$build/sample_library/blank.gif" "$demo/plugin/compose/"
 # Wine reads the command line's characters in the locale's encoding.
 export LC_ALL=C.UTF-8
 export WINEPREFIX="$build/wineprefix"
+shot_suffix=""
+if [ "$dpi" != 96 ]; then
+    WINEPREFIX="$build/wineprefix-demo-dpi$dpi"
+    shot_suffix="-${dpi}dpi"
+fi
 winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
 
 # The host runs in the background, so that Ctrl-C (which background
@@ -66,14 +77,14 @@ wait_for_host() {
 }
 
 run_demo() {
-    "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX"
+    "$root/tests/wine/prepare-prefix.sh" "$WINEPREFIX" "$dpi"
     local run="$root/tests/wine/run.sh"
     if [ ! "$demo/plugin/mirta.dll" -nt "$build/sample_library/library.stamp" ]; then
         "$run" "$build/bin/lumbek-pictures.exe" build "$(winpath "$demo/plugin/mirta.dll")" \
             "$(winpath "$build/sample_library/library")" 2>"$demo/wine.log"
     fi
     local log="$demo/host.log"
-    rm -f "$log" "$demo"/screenshot-*.png
+    rm -f "$log" "$demo"/screenshot-[12]"$shot_suffix".png
     if [ "$interactive" = yes ]; then
         echo "The dialog is open for $first: type characters and press Enter; Escape closes it."
         "$run" "$demo/lumbek-demo.exe" --char "$first" --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
@@ -112,7 +123,7 @@ run_demo() {
             waited=$((waited + 1))
         done
         sleep "${waits[$((step - 1))]}"
-        /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$demo/screenshot-$step.png"
+        /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$demo/screenshot-$step$shot_suffix.png"
     done
     # It closes the dialog after holding it, then exits.
     local status=0
@@ -133,7 +144,7 @@ finish() {
 interactive=no
 [ -n "${DISPLAY:-}" ] && interactive=yes
 export -f run_demo winpath stop_host wait_for_host finish
-export root build demo first second interactive
+export root build demo first second interactive dpi shot_suffix
 status=0
 "$root/scripts/with-display.sh" bash -c '
     host=""
@@ -146,8 +157,8 @@ status=0
 
 if [ $status -eq 0 ] && [ "$interactive" = no ]; then
     echo "Demo done in $((SECONDS - started)) s. Screenshots:"
-    echo "  $demo/screenshot-1.png   the dialog opened for $first, its strokes being drawn"
-    echo "  $demo/screenshot-2.png   after looking up $second, drawn to its end"
+    echo "  $demo/screenshot-1$shot_suffix.png   the dialog opened for $first, its strokes being drawn"
+    echo "  $demo/screenshot-2$shot_suffix.png   after looking up $second, drawn to its end"
     echo "What the host did: $demo/host.log"
 fi
 exit $status
