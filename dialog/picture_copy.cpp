@@ -13,10 +13,24 @@ namespace {
 // The clipboard format name under which image programs exchange GIF files.
 constexpr wchar_t kGifClipboardFormat[] = L"GIF";
 
+// Another program (a clipboard viewer or manager) may hold the clipboard
+// for a moment: a few short tries, a bounded wait for the dialog's thread.
+bool OpenClipboardSoon(HWND hOwner)
+{
+    constexpr int kTries = 5;
+    constexpr DWORD kPauseMs = 10;
+    for (int i = 0; i < kTries; ++i) {
+        if (::OpenClipboard(hOwner))
+            return true;
+        ::Sleep(kPauseMs);
+    }
+    return false;
+}
+
 // Closes the clipboard it opened.
 class CClipboardOpen {
 public:
-    explicit CClipboardOpen(HWND hOwner) : m_bOpen(::OpenClipboard(hOwner) != FALSE) {}
+    explicit CClipboardOpen(HWND hOwner) : m_bOpen(OpenClipboardSoon(hOwner)) {}
     ~CClipboardOpen()
     {
         if (m_bOpen)

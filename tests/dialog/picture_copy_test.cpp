@@ -217,7 +217,9 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
             else
                 PressCopyKey(d);
             if (c.pszFixture != nullptr)
-                DialogDriver::WaitUntil([] { return ReadClipboard().bHasGif; });
+                // Asked without opening the clipboard, which the copy itself
+                // must open.
+                DialogDriver::WaitUntil([] { return IsClipboardFormatAvailable(GifFormat()) != FALSE; });
             test_support::CloseWithEscape(d);
         },
         8000);
