@@ -7,7 +7,6 @@
 
 #include "dialog/copy_key.h"
 #include "dialog/pane_painting.h"
-#include "dialog/decode_failures.h"
 #include "dialog/pane_animation.h"
 #include "dialog/picture_source.h"
 #include "framework/afx.h"
@@ -59,7 +58,6 @@ public:
     CEdit m_edChar;
     // Whole code units in the index copy: the search never reads past them.
     size_t m_nCharIndexUnits = 0;
-    CDecodeFailures m_decodeFailures;
     // m_image holds the character's own picture, not blank.gif or nothing.
     bool m_bOwnPictureShown = false;
     // The picture's own data as it was decoded, for copying it.
@@ -122,12 +120,9 @@ protected:
 private:
     void ShowHostText(const wchar_t* pszText);
     void ShowDescription();
-    // The data of m_strChar's picture, from the library or the folder.
-    // *pbBlank tells whether it is blank.gif.
-    // Empty when there is none.
-    CScopedMovableBlock ReadPicture(DWORD* pnBytes, bool* pbBlank);
-    // Keeps a copy of the data in *pData when it decodes.
-    HBITMAP DecodeUnlessKnownToFail(CScopedMovableBlock block, DWORD nBytes, CScopedMovableBlock* pData);
+    // m_strChar's picture, from the library or the folder; false when
+    // there is none. *pbBlank tells whether it is blank.gif.
+    bool ReadPicture(PictureRead* pRead, bool* pbBlank);
     // A packed bitmap (CF_DIB) of the picture on white, or empty.
     CScopedMovableBlock MakePictureDib();
     void CopyCharIndex();

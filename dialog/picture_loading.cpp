@@ -11,17 +11,19 @@ bool CCompose::LoadCharPicture()
     StopAnimation();
     if (m_hHostWnd == nullptr)
         return false;
-    DWORD nBytes = 0;
+    PictureRead read;
     bool bBlank = false;
-    CScopedMovableBlock block = ReadPicture(&nBytes, &bBlank);
-    CScopedMovableBlock data;
-    HBITMAP hBitmap = block.IsValid() ? DecodeUnlessKnownToFail(std::move(block), nBytes, &data) : nullptr;
-    m_hPictureData = std::move(data);
-    m_nPictureBytes = m_hPictureData.IsValid() ? nBytes : 0;
+    // No decode that fails is remembered: only proven data reaches the
+    // decoder (a GIF's first frame rebuilt alone, its LZW data whole).
+    HBITMAP hBitmap =
+        ReadPicture(&read, &bBlank) ? DecodePictureBlock(std::move(read.decoder), read.nDecoderBytes) : nullptr;
+    // The picture's own bytes, kept for copying and playing it while shown.
+    m_hPictureData = hBitmap != nullptr ? std::move(read.own) : CScopedMovableBlock();
+    m_nPictureBytes = m_hPictureData.IsValid() ? read.nOwnBytes : 0;
     // A picture of more than one frame plays once the platform has decoded
     // its first frame; its frames are then composed on its logical screen.
     std::unique_ptr<CPaneAnimation> pAnimation =
-        hBitmap != nullptr ? AnimationOf(m_hPictureData.Get(), nBytes) : nullptr;
+        hBitmap != nullptr ? AnimationOf(m_hPictureData.Get(), m_nPictureBytes) : nullptr;
     if (pAnimation != nullptr) {
         ::DeleteObject(hBitmap);
         ShowAnimation(std::move(pAnimation));
@@ -33,26 +35,4 @@ bool CCompose::LoadCharPicture()
     m_image.Attach(hBitmap, IMG_BITMAP | IMG_OWNED);
     m_bOwnPictureShown = hBitmap != nullptr && !bBlank;
     return hBitmap != nullptr;
-}
-
-HBITMAP CCompose::DecodeUnlessKnownToFail(CScopedMovableBlock block, DWORD nBytes, CScopedMovableBlock* pData)
-{
-    pData->Reset();
-    const void* pBytes = ::GlobalLock(block.Get());
-    if (pBytes == nullptr)
-        return nullptr;
-    const CDecodeFailures::Fingerprint fingerprint = CDecodeFailures::Of(pBytes, nBytes);
-    const bool bKnownToFail = m_decodeFailures.Contains(fingerprint);
-    // The stream frees the block it decodes, and copying needs the bytes.
-    CScopedMovableBlock data = bKnownToFail ? CScopedMovableBlock() : CopyToMovableBlock(pBytes, nBytes);
-    ::GlobalUnlock(block.Get());
-    if (bKnownToFail)
-        return nullptr;
-    HBITMAP hBitmap = DecodePictureBlock(std::move(block), nBytes);
-    if (hBitmap == nullptr) {
-        m_decodeFailures.Remember(fingerprint);
-        return nullptr;
-    }
-    *pData = std::move(data);
-    return hBitmap;
 }

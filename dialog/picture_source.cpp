@@ -21,6 +21,16 @@ namespace {
 
 // Whether the headers at the start of the open file hold together as the
 // loader needs them.
+// A new movable block holding what the decoder is given of proven data
+// (the canonical GIF, or the BMP as it is); empty when it cannot be had.
+CScopedMovableBlock CopyForDecoder(const void* pData, const pictures::PictureProof& proof)
+{
+    return MakeMovableBlock(proof.nDecoderBytes, [&](void* pBlock) {
+        pictures::WriteDecoderData(pData, proof, pBlock);
+        return true;
+    });
+}
+
 bool HasLoadableHeaders(HANDLE hFile)
 {
     LARGE_INTEGER size{};
@@ -103,39 +113,53 @@ void CCompose::ClosePictureSource()
     m_hPictureLib.Reset();
 }
 
-LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, CScopedMovableBlock* pBlock, DWORD* pnBytes)
+LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, PictureRead* pRead)
 {
     const pictures::LibraryLookup lookup = pictures::LookUpLibraryPicture(CModuleResources(hLibrary), nPosition);
     if (pictures::FolderStandsIn(lookup.outcome))
         return LibraryPicture::Missing;
     if (lookup.outcome != pictures::LookupOutcome::Found)
         return LibraryPicture::Refused;
-    *pBlock = CopyToMovableBlock(lookup.pData, lookup.nBytes);
-    if (!pBlock->IsValid())
+    CScopedMovableBlock decoder = CopyForDecoder(lookup.pData, lookup.proof);
+    CScopedMovableBlock own = CopyToMovableBlock(lookup.pData, lookup.nBytes);
+    if (!decoder.IsValid() || !own.IsValid())
         return LibraryPicture::Refused;
-    *pnBytes = static_cast<DWORD>(lookup.nBytes);
+    pRead->decoder = std::move(decoder);
+    pRead->nDecoderBytes = static_cast<DWORD>(lookup.proof.nDecoderBytes);
+    pRead->own = std::move(own);
+    pRead->nOwnBytes = static_cast<DWORD>(lookup.nBytes);
     return LibraryPicture::Copied;
 }
 
-CScopedMovableBlock ReadPictureFile(const CString& strPath, DWORD* pnBytes)
+bool ReadPictureFile(const CString& strPath, PictureRead* pRead)
 {
     // Read sharing lets two hosts show the same picture at once.
     const CScopedFile file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!file.IsValid())
-        return CScopedMovableBlock();
+        return false;
     DWORD nHigh = 0;
     const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
     // Refused before a byte is read: a file larger than any picture may be.
     if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > pictures::kMaxPictureBytes)
-        return CScopedMovableBlock();
-    CScopedMovableBlock block = MakeMovableBlock(nBytes, [&](void* pBlock) {
+        return false;
+    pictures::PictureProof proof;
+    CScopedMovableBlock decoder;
+    CScopedMovableBlock own = MakeMovableBlock(nBytes, [&](void* pBlock) {
         DWORD nRead = 0;
-        return ::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr) && nRead == nBytes &&
-               pictures::CheckPictureData(pBlock, nBytes) == pictures::PictureRefusal::None;
+        if (!::ReadFile(file.Get(), pBlock, nBytes, &nRead, nullptr) || nRead != nBytes)
+            return false;
+        proof = pictures::ProvePictureData(pBlock, nBytes);
+        if (proof.refusal == pictures::PictureRefusal::None)
+            decoder = CopyForDecoder(pBlock, proof);
+        return decoder.IsValid();
     });
-    if (block.IsValid())
-        *pnBytes = nBytes;
-    return block;
+    if (!own.IsValid())
+        return false;
+    pRead->decoder = std::move(decoder);
+    pRead->nDecoderBytes = static_cast<DWORD>(proof.nDecoderBytes);
+    pRead->own = std::move(own);
+    pRead->nOwnBytes = nBytes;
+    return true;
 }
 
 CString PictureFileStem(const CString& strChar)
@@ -153,35 +177,34 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
-CScopedMovableBlock CCompose::ReadPicture(DWORD* pnBytes, bool* pbBlank)
+bool CCompose::ReadPicture(PictureRead* pRead, bool* pbBlank)
 {
     *pbBlank = false;
-    CScopedMovableBlock block;
-    DWORD nBytes = 0;
     if (!m_bFolderMode) {
         const WORD unit = m_strChar.IsEmpty() ? 0 : static_cast<WORD>(m_strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {
             // A corrupt library picture is not replaced by a folder picture.
-            if (CopyLibraryPicture(m_hPictureLib.Get(), static_cast<size_t>(nPosition), &block, &nBytes) ==
-                LibraryPicture::Refused)
-                return CScopedMovableBlock();
+            switch (CopyLibraryPicture(m_hPictureLib.Get(), static_cast<size_t>(nPosition), pRead)) {
+            case LibraryPicture::Copied:
+                return true;
+            case LibraryPicture::Refused:
+                return false;
+            case LibraryPicture::Missing:
+                break;
+            }
         }
     }
 
-    if (!block.IsValid()) {
-        const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
-        CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
-        if (::_waccess(strPath, 0) != 0) {
-            strPath = strFolder + LUMBEK_BLANK_PICTURE;
-            *pbBlank = true;
-        }
-        if (::_waccess(strPath, 0) != 0)
-            return CScopedMovableBlock();
-        block = ReadPictureFile(strPath, &nBytes);
+    const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
+    CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
+    if (::_waccess(strPath, 0) != 0) {
+        strPath = strFolder + LUMBEK_BLANK_PICTURE;
+        *pbBlank = true;
     }
-    *pnBytes = nBytes;
-    return block;
+    if (::_waccess(strPath, 0) != 0)
+        return false;
+    return ReadPictureFile(strPath, pRead);
 }
 

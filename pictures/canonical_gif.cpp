@@ -21,7 +21,7 @@ public:
         Byte(nValue & 0xFF);
         Byte((nValue >> 8) & 0xFF);
     }
-    void Bytes(const unsigned char* pData, size_t nBytes)
+    void Bytes(const void* pData, size_t nBytes)
     {
         if (nBytes != 0)
             std::memcpy(m_p, pData, nBytes);
@@ -32,56 +32,68 @@ private:
     unsigned char* m_p;
 };
 
+// The packed field's table bits for a table of this many entries (2 to
+// 256, a power of two), 0 for none.
+unsigned TableBits(unsigned nEntries)
+{
+    if (nEntries == 0)
+        return 0;
+    unsigned nSize = 0;
+    while ((2u << nSize) < nEntries)
+        ++nSize;
+    return 0x80 | nSize;
+}
+
 }  // namespace
 
-CanonicalGif PlanCanonicalGif(const unsigned char* pData, const GifFrameParts& parts)
+CanonicalGif PlanCanonicalGif(const unsigned char* pData, const GifScreen& screen, const GifFrame& frame)
 {
     CanonicalGif plan;
     // Decoders differ on what a frame without a colour table shows (one
     // dereferences the missing table), and no encoder writes one: refused.
-    if (parts.nGlobalTableBytes == 0 && parts.nLocalTableBytes == 0) {
+    if (screen.colourTableEntries == 0 && frame.colourTableEntries == 0) {
         plan.proof = GifProof::NoColourTable;
         return plan;
     }
-    const size_t nPixels = static_cast<size_t>(parts.nWidth) * parts.nHeight;
-    plan.lzw = DecodeGifLzw(parts.nMinCodeSize, pData + parts.nImageDataAt, parts.nImageDataBytes, nPixels, nullptr);
-    if (plan.lzw.damage != LzwDamage::None) {
-        plan.proof = GifProof::ImageData;
+    const size_t nPixels = static_cast<size_t>(frame.width) * frame.height;
+    plan.lzw = DecodeGifLzw(frame.codeSize, pData + frame.dataAt, frame.dataEnd - frame.dataAt, nPixels, nullptr);
+    if (plan.lzw.damage != LzwDamage::None)
         return plan;
-    }
     plan.proof = GifProof::Proven;
-    plan.nBytes = kHeaderBytes + kScreenBytes + parts.nGlobalTableBytes + (parts.bControl ? kControlBytes : 0) +
-                  kDescriptorBytes + parts.nLocalTableBytes + 1 + plan.lzw.nDataBytes + 1 + 1;
+    plan.nBytes = kHeaderBytes + kScreenBytes + 3 * size_t{screen.colourTableEntries} +
+                  (frame.hasGraphicControl ? kControlBytes : 0) + kDescriptorBytes +
+                  3 * size_t{frame.colourTableEntries} + 1 + plan.lzw.nDataBytes + 1 + 1;
     return plan;
 }
 
-void WriteCanonicalGif(const unsigned char* pData, const GifFrameParts& parts, const CanonicalGif& plan,
-                       unsigned char* pOut)
+void WriteCanonicalGif(const unsigned char* pData, const GifScreen& screen, const GifFrame& frame,
+                       const CanonicalGif& plan, unsigned char* pOut)
 {
     StreamWriter out(pOut);
-    out.Bytes(reinterpret_cast<const unsigned char*>("GIF89a"), kHeaderBytes);
-    out.Word(parts.nScreenWidth);
-    out.Word(parts.nScreenHeight);
-    out.Byte(parts.nScreenPacked);
-    out.Byte(parts.nBackground);
+    out.Bytes("GIF89a", kHeaderBytes);
+    out.Word(screen.width);
+    out.Word(screen.height);
+    const unsigned nScreenTable = TableBits(screen.colourTableEntries);
+    out.Byte(nScreenTable | ((nScreenTable & 7) << 4));  // colour resolution: the table's
+    out.Byte(screen.backgroundIndex);
     out.Byte(0);  // no aspect ratio
-    out.Bytes(pData + parts.nGlobalTableAt, parts.nGlobalTableBytes);
-    if (parts.bControl) {
-        out.Bytes(reinterpret_cast<const unsigned char*>("\x21\xF9\x04"), 3);
-        out.Byte(parts.nControlPacked);
-        out.Word(parts.nDelay);
-        out.Byte(parts.nTransparent);
+    out.Bytes(pData + screen.colourTableAt, 3 * size_t{screen.colourTableEntries});
+    if (frame.hasGraphicControl) {
+        out.Bytes("\x21\xF9\x04", 3);
+        out.Byte(((frame.disposal & 7) << 2) | (frame.transparent ? 1 : 0));
+        out.Word(frame.delay);
+        out.Byte(frame.transparentIndex);
         out.Byte(0);
     }
     out.Byte(0x2C);
-    out.Word(parts.nLeft);
-    out.Word(parts.nTop);
-    out.Word(parts.nWidth);
-    out.Word(parts.nHeight);
-    out.Byte(parts.nFramePacked);
-    out.Bytes(pData + parts.nLocalTableAt, parts.nLocalTableBytes);
-    out.Byte(parts.nMinCodeSize);
-    out.Bytes(pData + parts.nImageDataAt, plan.lzw.nDataBytes);
+    out.Word(frame.left);
+    out.Word(frame.top);
+    out.Word(frame.width);
+    out.Word(frame.height);
+    out.Byte(TableBits(frame.colourTableEntries) | (frame.interlaced ? 0x40 : 0));
+    out.Bytes(pData + frame.colourTableAt, 3 * size_t{frame.colourTableEntries});
+    out.Byte(frame.codeSize);
+    out.Bytes(pData + frame.dataAt, plan.lzw.nDataBytes);
     out.Byte(0);     // the empty sub-block
     out.Byte(0x3B);  // the trailer
 }

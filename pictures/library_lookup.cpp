@@ -29,7 +29,8 @@ LibraryLookup LookUpLibraryPicture(const LibraryResources& library, size_t nPosi
     }
     lookup.pData = resource.pData;
     lookup.nBytes = resource.nBytes;
-    lookup.refusal = CheckPictureData(resource.pData, resource.nBytes);
+    lookup.proof = ProvePictureData(resource.pData, resource.nBytes);
+    lookup.refusal = lookup.proof.refusal;
     lookup.outcome = lookup.refusal == PictureRefusal::None ? LookupOutcome::Found : LookupOutcome::Refused;
     return lookup;
 }

@@ -50,6 +50,8 @@ struct LibraryLookup {
     // be read.
     const void* pData = nullptr;
     size_t nBytes = 0;
+    // What the checks proved of a Found picture: what its decoder is given.
+    PictureProof proof;
 };
 
 // The picture of an index position.

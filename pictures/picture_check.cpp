@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <cstring>
 
-#include "pictures/byte_reader.h"
 #include "pictures/gif_blocks.h"
 
 namespace pictures {
@@ -25,11 +24,20 @@ class GifBounds final : public GifVisitor {
 public:
     PictureRefusal Refusal() const { return m_refusal; }
     unsigned long Frames() const { return m_nFrames; }
+    const GifScreen& Screen() const { return m_screen; }
+    const GifFrame& FirstFrame() const { return m_first; }
 
     bool OnScreen(const GifScreen& screen) override
     {
         if (screen.width > kMaxPictureSide || screen.height > kMaxPictureSide)
             return Refuse(PictureRefusal::TooLarge);
+        m_screen = screen;
+        return true;
+    }
+    bool OnFrameData(const GifFrame& frame) override
+    {
+        if (frame.number == 0)
+            m_first = frame;
         return true;
     }
     bool OnFrame(const GifFrame& frame) override
@@ -53,13 +61,14 @@ private:
     }
 
     PictureRefusal m_refusal = PictureRefusal::None;
+    GifScreen m_screen;
+    GifFrame m_first;
     unsigned long m_nFrames = 0;
     unsigned long long m_nPixels = 0;
 };
 
-PictureRefusal CheckGif(const unsigned char* pData, size_t nBytes)
+PictureRefusal WalkGifBounds(const unsigned char* pData, size_t nBytes, GifBounds& bounds)
 {
-    GifBounds bounds;
     switch (WalkGif(pData, nBytes, bounds)) {
     case GifWalk::Trailer:
         return bounds.Frames() == 0 ? PictureRefusal::Malformed : PictureRefusal::None;
@@ -74,37 +83,29 @@ PictureRefusal CheckGif(const unsigned char* pData, size_t nBytes)
     return PictureRefusal::Malformed;
 }
 
-PictureRefusal CheckPng(ByteReader reader)
+// The whole structure and the bounds, then the frame that is decoded: its
+// colour table and its LZW data, verified without decoding a pixel.
+void ProveGif(const unsigned char* pData, size_t nBytes, PictureProof* pProof)
 {
-    reader.Skip(8);
-    bool bHeader = false;
-    for (;;) {
-        std::uint32_t nLength = 0;
-        if (!reader.BigEndianDword(&nLength) || reader.Left() < 4)
-            return PictureRefusal::Truncated;
-        const unsigned char* pType = reader.Here();
-        reader.Skip(4);
-        const bool bIsHeader = std::memcmp(pType, "IHDR", 4) == 0;
-        if (bHeader == bIsHeader)  // IHDR first, and only once
-            return PictureRefusal::Malformed;
-        if (bIsHeader) {
-            std::uint32_t nWidth = 0, nHeight = 0;
-            if (nLength != 13)
-                return PictureRefusal::Malformed;
-            ByteReader header = reader;
-            if (!header.BigEndianDword(&nWidth) || !header.BigEndianDword(&nHeight))
-                return PictureRefusal::Truncated;
-            if (nWidth == 0 || nHeight == 0)
-                return PictureRefusal::Malformed;
-            if (nWidth > kMaxPictureSide || nHeight > kMaxPictureSide)
-                return PictureRefusal::TooLarge;
-            bHeader = true;
-        }
-        if (!reader.Skip(nLength) || !reader.Skip(4))  // the data, then the CRC
-            return PictureRefusal::Truncated;
-        if (std::memcmp(pType, "IEND", 4) == 0)
-            return PictureRefusal::None;
+    GifBounds bounds;
+    pProof->refusal = WalkGifBounds(pData, nBytes, bounds);
+    if (pProof->refusal != PictureRefusal::None)
+        return;
+    pProof->bGif = true;
+    pProof->screen = bounds.Screen();
+    pProof->frame = bounds.FirstFrame();
+    pProof->gif = PlanCanonicalGif(pData, pProof->screen, pProof->frame);
+    switch (pProof->gif.proof) {
+    case GifProof::Proven:
+        pProof->nDecoderBytes = pProof->gif.nBytes;
+        return;
+    case GifProof::NoColourTable:
+        pProof->refusal = PictureRefusal::NoColourTable;
+        return;
+    case GifProof::ImageData:
+        break;
     }
+    pProof->refusal = PictureRefusal::DamagedImageData;
 }
 
 // The BMP compressions whose pixel bytes a header bounds.
@@ -179,18 +180,35 @@ PictureRefusal CheckBmp(const unsigned char* pData, size_t nBytes)
 
 PictureRefusal CheckPictureData(const void* pData, size_t nBytes)
 {
+    return ProvePictureData(pData, nBytes).refusal;
+}
+
+PictureProof ProvePictureData(const void* pData, size_t nBytes)
+{
+    PictureProof proof;
     if (pData == nullptr || nBytes == 0)
-        return PictureRefusal::Empty;
+        return proof;
+    proof.refusal = PictureRefusal::TooManyBytes;
     if (nBytes > kMaxPictureBytes)
-        return PictureRefusal::TooManyBytes;
+        return proof;
     const auto* pBytes = static_cast<const unsigned char*>(pData);
-    if (HasGifSignature(pBytes, nBytes))
-        return CheckGif(pBytes, nBytes);
-    if (StartsWith(pBytes, nBytes, "\x89PNG\r\n\x1A\n", 8))
-        return CheckPng(ByteReader(pBytes, nBytes));
-    if (StartsWith(pBytes, nBytes, "BM", 2))
-        return CheckBmp(pBytes, nBytes);
-    return PictureRefusal::UnknownFormat;
+    if (HasGifSignature(pBytes, nBytes)) {
+        ProveGif(pBytes, nBytes, &proof);
+        return proof;
+    }
+    proof.refusal = StartsWith(pBytes, nBytes, "BM", 2) ? CheckBmp(pBytes, nBytes) : PictureRefusal::UnknownFormat;
+    if (proof.refusal == PictureRefusal::None)
+        proof.nDecoderBytes = nBytes;
+    return proof;
+}
+
+void WriteDecoderData(const void* pData, const PictureProof& proof, void* pOut)
+{
+    const auto* pBytes = static_cast<const unsigned char*>(pData);
+    if (proof.bGif)
+        WriteCanonicalGif(pBytes, proof.screen, proof.frame, proof.gif, static_cast<unsigned char*>(pOut));
+    else
+        std::memcpy(pOut, pBytes, proof.nDecoderBytes);
 }
 
 std::wstring DescribePictureRefusal(PictureRefusal refusal)
@@ -204,7 +222,7 @@ std::wstring DescribePictureRefusal(PictureRefusal refusal)
     case PictureRefusal::TooManyBytes:
         return L"more than " + std::to_wstring(kMaxPictureBytes >> 20) + L" MiB of data";
     case PictureRefusal::UnknownFormat:
-        return L"not a GIF, PNG or BMP picture";
+        return L"not a GIF or BMP picture";
     case PictureRefusal::Truncated:
         return L"cut off before its end";
     case PictureRefusal::Malformed:
@@ -213,6 +231,10 @@ std::wstring DescribePictureRefusal(PictureRefusal refusal)
         return L"larger than " + side + L" x " + side + L" pixels, or more pixels than that in all its frames";
     case PictureRefusal::TooManyFrames:
         return L"more than " + std::to_wstring(kMaxPictureFrames) + L" frames";
+    case PictureRefusal::NoColourTable:
+        return L"a frame without a colour table";
+    case PictureRefusal::DamagedImageData:
+        return L"damaged image data";
     }
     return L"refused";
 }

@@ -13,6 +13,7 @@ packages=(
     fonts-wqy-zenhei
     unicode-data
     python3 python3-pil python3-pefile
+    libtk8.6 cscope
 )
 # The programs the build runs (by name on PATH, or by path), and the package
 # each comes from.

@@ -103,16 +103,47 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
         {"cut_in_image_data", tiny.substr(0, tiny.size() - 3), PictureRefusal::Truncated},
         {"extension_cut", WithExtension(tiny, "\x40" "abc"), PictureRefusal::Truncated},
         {"no_frame", MakeGif(1, 1, {}), PictureRefusal::Malformed},
+        // The first frame, the one decoded, is proven: its colour table, its LZW data.
+        {"no_colour_table", [&] {
+             std::string bytes = MakeGif(1, 1, Frames(1, 1, 1));
+             bytes[10] = 0;  // no global table
+             return bytes.substr(0, 13) + bytes.substr(19);
+         }(), PictureRefusal::NoColourTable},
+        {"local_table_only", [&] {
+             std::string bytes = MakeGif(1, 1, Frames(1, 1, 1));
+             const std::string table = bytes.substr(13, 6);
+             bytes[10] = 0;
+             bytes = bytes.substr(0, 13) + bytes.substr(19);
+             bytes[13 + 9] = '\x80';  // a local table of two entries
+             return bytes.substr(0, 13 + 10) + table + bytes.substr(13 + 10);
+         }(), PictureRefusal::None},
+        {"image_data_short_of_its_pixels", [&] {
+             std::string bytes = MakeGif(2, 2, Frames(1, 1, 1));
+             bytes[13 + 6 + 5] = 2;  // the frame declares 2 x 1, its data holds one pixel
+             return bytes;
+         }(), PictureRefusal::DamagedImageData},
+        {"image_data_past_its_pixels", [&] {
+             std::string bytes = tiny;
+             bytes[bytes.find("\x02\x02\x44") + 3] = '\x00';  // indexes 0, 0, ...: more than one pixel
+             return bytes;
+         }(), PictureRefusal::DamagedImageData},
+        {"later_frame_damaged_is_not_decoded", [&] {
+             std::string bytes = MakeGif(1, 1, Frames(2, 1, 1));
+             bytes[bytes.rfind("\x02\x02\x44") + 3] = '\x00';
+             return bytes;
+         }(), PictureRefusal::None},
         {"unknown_block", tiny.substr(0, tiny.size() - 1) + "\x99\x3B", PictureRefusal::Malformed},
         {"code_size_12", [&] {
              std::string bytes = tiny;
              bytes[bytes.find("\x02\x02\x44")] = 12;
              return bytes;
          }(), PictureRefusal::Malformed},
-        {"png", Png(24, 24, true), PictureRefusal::None},
-        {"png_past_bound", Png(4097, 1, true), PictureRefusal::TooLarge},
-        {"png_without_end", Png(24, 24, false), PictureRefusal::Truncated},
-        {"png_zero_width", Png(0, 24, true), PictureRefusal::Malformed},
+        // The platform's loader on Windows reads no PNG: refused whatever it holds.
+        {"png", Png(24, 24, true), PictureRefusal::UnknownFormat},
+        {"png_past_bound", Png(4097, 1, true), PictureRefusal::UnknownFormat},
+        {"png_without_end", Png(24, 24, false), PictureRefusal::UnknownFormat},
+        {"png_zero_width", Png(0, 24, true), PictureRefusal::UnknownFormat},
+        {"png_height_0", Png(24, 0, true), PictureRefusal::UnknownFormat},
         {"bmp", Bmp(3, 2, 24, 2 * 12), PictureRefusal::None},
         {"bmp_top_down", Bmp(3, -2, 24, 2 * 12), PictureRefusal::None},
         {"bmp_rows_cut", Bmp(3, 2, 24, 2 * 12 - 1), PictureRefusal::Truncated},
@@ -147,8 +178,9 @@ TEST(PictureCheck, MoreThanTheByteBoundIsRefusedUnread)
 TEST(PictureCheck, RealPicturesPassAndEveryCutOffPrefixIsRefused)
 {
     for (const char* pszFile : {"gifs/red_3x5.gif", "gifs/framed_40x20.gif", "gifs/framed_600x300.gif",
-                                "animations/three_strokes_16x16.gif", "formats/framed_24x24.png",
-                                "formats/framed_24x24.bmp"}) {
+                                "animations/three_strokes_16x16.gif", "formats/framed_24x24.bmp",
+                                "debian/tai-ku.gif", "debian/logoLarge.gif", "debian/CMakeLogo.gif",
+                                "debian/world2.gif"}) {
         const std::string picture = ReadFixture(pszFile);
         ASSERT_FALSE(picture.empty()) << pszFile;
         EXPECT_EQ(CheckGuarded(picture), PictureRefusal::None) << pszFile;
@@ -156,6 +188,23 @@ TEST(PictureCheck, RealPicturesPassAndEveryCutOffPrefixIsRefused)
             ASSERT_NE(CheckGuarded(picture.substr(0, n)), PictureRefusal::None) << pszFile << " cut to " << n;
         }
     }
+}
+
+TEST(PictureCheck, RealGifsFromDebianPackagesPass)
+{
+    // Every one of them: the checks hold for what encoders really write.
+    const char* const kGifs[] = {
+        "logo64", "logo100", "logoLarge", "logoMed", "pwrdLogo75", "pwrdLogo100", "pwrdLogo150", "pwrdLogo175",
+        "pwrdLogo200", "tai-ku", "CMakeLogo", "back", "bomb", "c", "down", "folder", "folder.open", "left", "up",
+        "world2",
+    };
+    for (const char* pszName : kGifs) {
+        const std::string gif = ReadFixture(std::string("debian/") + pszName + ".gif");
+        ASSERT_FALSE(gif.empty()) << pszName;
+        EXPECT_EQ(Refusal(CheckGuarded(gif)), Refusal(PictureRefusal::None)) << pszName;
+    }
+    // A PNG is refused, though it is whole.
+    EXPECT_EQ(CheckGuarded(ReadFixture("formats/framed_24x24.png")), PictureRefusal::UnknownFormat);
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ bool IsFolderMode(Source source)
 // end: refused before any decode, they may cost nothing at all.
 bool IsRefusedBeforeDecoding(Source source)
 {
-    return source == Source::EmptyGif || source == Source::TruncatedGif ||
+    return source == Source::EmptyGif || source == Source::TruncatedGif || source == Source::PngGif ||
            (source >= Source::GifScreen30000 && source <= Source::GifFrame16000) ||
            source >= Source::FolderScreen30000;
 }
@@ -592,8 +592,9 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
         {"gif_empty", Source::EmptyGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
         {"gif_truncated", Source::TruncatedGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
         {"gif_random_bytes", Source::RandomGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
-        // The system's picture loader decodes PNG and BMP data as well (Wine 8).
-        {"gif_holds_png", Source::PngGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
+        // The system's picture loader decodes PNG and BMP data as well (Wine 8),
+        // but on Windows it reads no PNG: refused, as on Windows.
+        {"gif_holds_png", Source::PngGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch, kOneUnit},
         {"gif_holds_bmp", Source::BmpGif, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::OtherFormat, kOneUnit},
         // A library's entries that point outside it: an index is no index,
         // a picture is a corrupt library picture and the folder is not asked.

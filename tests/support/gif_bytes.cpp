@@ -1,5 +1,8 @@
 #include "tests/support/gif_bytes.h"
 
+#include "pictures/picture_check.h"
+#include "tests/pictures/lzw_codes.h"
+
 namespace test_support {
 
 namespace {
@@ -28,8 +31,17 @@ std::string MakeGif(unsigned nScreenWidth, unsigned nScreenHeight, const std::ve
         AppendWord(bytes, frame.width);
         AppendWord(bytes, frame.height);
         bytes += '\0';  // no local table, not interlaced
-        // Code size 2: clear (4), index 0, end of information (5) in three bits each.
-        bytes += std::string("\x02\x02\x44\x01\x00", 5);
+        bytes += '\x02';  // code size 2: clear 4, end of information 5
+        const unsigned long long nPixels = 1ULL * frame.width * frame.height;
+        if (nPixels <= 1 || frame.width > pictures::kMaxPictureSide || frame.height > pictures::kMaxPictureSide) {
+            // Clear, index 0, end of information, in three bits each.
+            bytes += std::string("\x02\x44\x01\x00", 4);
+            continue;
+        }
+        std::vector<unsigned> codes(static_cast<size_t>(nPixels) + 2, 0);
+        codes.front() = 4;
+        codes.back() = 5;
+        bytes += pictures_test::PackLzwCodes(2, codes);
     }
     if (bTrailer)
         bytes += '\x3B';
@@ -39,6 +51,13 @@ std::string MakeGif(unsigned nScreenWidth, unsigned nScreenHeight, const std::ve
 std::string MakeTinyGif()
 {
     return MakeGif(1, 1, {{0, 0, 1, 1}});
+}
+
+std::string MakeGifWithDamagedData(unsigned nWidth, unsigned nHeight)
+{
+    const std::string whole = MakeGif(nWidth, nHeight, {{0, 0, nWidth, nHeight}});
+    const size_t nDataAt = 13 + 6 + 10 + 1;  // screen, table, descriptor, code size
+    return whole.substr(0, nDataAt) + std::string("\x02\x00\x00\x00", 4) + "\x3B";
 }
 
 }  // namespace test_support

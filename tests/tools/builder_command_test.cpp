@@ -65,15 +65,6 @@ std::string Resource(HMODULE hModule, const wchar_t* pszType, WORD nId, bool* pb
     return pData != nullptr ? std::string(pData, SizeofResource(hModule, hInfo)) : std::string();
 }
 
-// A picture that passes every check made before a decode, with LZW codes
-// from which the system's decoder makes no picture.
-std::string UndecodableGif()
-{
-    std::string gif = test_support::MakeGif(4, 4, {{0, 0, 4, 4}});
-    const std::string codes("\x02\x02\x44\x01\x00", 5);
-    return gif.replace(gif.find(codes), codes.size(), std::string("\x02\x02\xFF\xFF\x00", 5));
-}
-
 std::string CutOff(const std::string& bytes)
 {
     return bytes.substr(0, bytes.size() - 10);
@@ -193,17 +184,16 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
         {"empty file", {{L"A.gif", Bytes("")}}, {}, {L"will not show (empty): "}},
         {"cut off", {{L"A.gif", Bytes(cut)}}, {}, {kCut}},
         {"declares 30000 x 30000", {{L"A.gif", Bytes(huge)}}, {}, {kLarge}},
-        {"decodes to nothing, with --check", {{L"A.gif", Bytes(UndecodableGif())}}, {L"--check"},
-         {L"will not show (the system's decoder makes no bitmap of it): "}},
+        {"damaged image data", {{L"A.gif", Bytes(test_support::MakeGifWithDamagedData(4, 4))}}, {}, {L"will not show (damaged image data): "}},
         {"first problem only",
          {{L"A.gif", Bytes(cut)}, {L"B.gif", Bytes(huge)}, {L"C.gif", Fixture(L"red_3x5")}},
          {},
          {kCut}},
         {"every problem with --keep-going",
          {{L"A.gif", Bytes(cut)}, {L"B.gif", Bytes(huge)}, {L"C.gif", Fixture(L"red_3x5")},
-          {L"D.gif", Bytes(UndecodableGif())}},
+          {L"D.gif", Bytes(test_support::MakeGifWithDamagedData(4, 4))}},
          {L"--keep-going", L"--check"},
-         {kCut, kLarge, L"will not show (the system's decoder makes no bitmap of it): ", L"3 problems; nothing written"}},
+         {kCut, kLarge, L"will not show (damaged image data): ", L"3 problems; nothing written"}},
         // Names are refused before any picture is read: the damaged
         // picture beside them is never looked at.
         {"every name with --keep-going, and no picture read",

@@ -28,13 +28,6 @@ std::vector<unsigned char> BytesOf(const std::string& text)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
-std::string UndecodableGif()
-{
-    std::string gif = test_support::MakeGif(4, 4, {{0, 0, 4, 4}});
-    const std::string codes("\x02\x02\x44\x01\x00", 5);
-    return gif.replace(gif.find(codes), codes.size(), std::string("\x02\x02\xFF\xFF\x00", 5));
-}
-
 // One library with a picture of every kind, then its index replaced so
 // that the search misses one character and some have no picture at all, and
 // one picture's entry pointing past the file.
@@ -49,7 +42,7 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
                      {L'A', L"", BytesOf(good)},
                      {L'B', L"", BytesOf(cut)},
                      {L'C', L"", BytesOf(test_support::MakeGif(30000, 30000, {{0, 0, 30000, 30000}}))},
-                     {L'D', L"", BytesOf(UndecodableGif())},
+                     {L'D', L"", BytesOf(test_support::MakeGifWithDamagedData(4, 4))},
                      {L'E', L"", BytesOf("")},
                      {L'F', L"", BytesOf(good)},
                      {L'G', L"", BytesOf(std::string("\x89PNG\r\n\x1A\n", 8))},
@@ -72,11 +65,11 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     const std::vector<std::wstring> expected = {
         L"1\tU+0042\tB\tcut off before its end",
         L"2\tU+0043\tC\tlarger than 4096 x 4096 pixels, or more pixels than that in all its frames",
-        L"3\tU+0044\tD\tthe system's decoder makes no bitmap of it",
+        L"3\tU+0044\tD\tdamaged image data",
         // The loader gives no data for an empty resource: to the plug-in it is none.
         L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",
         L"5\tU+0046\tF\tits resource's data lies outside the file",
-        L"6\tU+0047\tG\tcut off before its end",
+        L"6\tU+0047\tG\tnot a GIF or BMP picture",
         L"7\tU+0049\tI\tno picture resource: the picture folder's picture is shown",
         L"8\tU+0048\tH\tthe index search does not find it here (index out of order, or the character twice)",
         L"9\tU+0085\t?\tno picture resource: the picture folder's picture is shown",
