@@ -21,6 +21,7 @@
 
 #include "dialog/lookup_dialog.h"
 #include "pictures/library_format.h"
+#include "pictures/picture_check.h"
 #include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
 #include "tests/support/gif_bytes.h"
@@ -104,6 +105,15 @@ enum class Source {
     GifScreen30000Cut,       // the same, cut off before its trailer
     GifFrames16000,          // 12 frames of 16000x16000 on a small screen
     GifFrame16000,           // one 16000x16000 frame
+    // GIF 101 whose blocks are whole but whose first frame is not.
+    GifNoColourTable,        // neither a global nor a local table
+    GifAtBoundDataShort,     // a frame at the bound holding one pixel of data
+    GifBitFlips,             // framed_600x300 with a bit of every 61st byte of its data flipped
+    GifZeroedData,           // ... with its data zeroed
+    GifRandomData,           // ... with its data random
+    // mirta.dll itself.
+    IndexOf3GiBOfZeros,      // the index declares 3 GiB inside a zero-filled virtual section
+    OptionalHeaderSize0,     // the optional header's declared size is 0
     FolderFileIsDirectory,   // folder mode, 中.gif is a folder
     FolderFileLocked,        // folder mode, 中.gif held open by another handle without sharing
     FolderFileSharedReader,  // folder mode, 中.gif held open by another reader that shares reading
@@ -113,9 +123,15 @@ enum class Source {
     FolderScreen30000Cut,    // ... as GifScreen30000Cut
     FolderFrames16000,       // ... as GifFrames16000
     FolderFrame16000,        // ... as GifFrame16000
+    // Folder mode, 中.gif is framed_40x20 with a flood the decoder reads
+    // far more slowly than the checks walk it; what it is given has none.
+    FolderComment4M,         // a comment of 4 M one-byte sub-blocks (8 MB)
+    FolderComment16M,        // a comment of 16 M one-byte sub-blocks (32 MB)
+    FolderExtensions4M,      // 4 M separate comment extensions (20 MB)
+    FolderJunkAfterData30M,  // 30 M one-byte sub-blocks after the end code (60 MB)
 };
 
-constexpr Source kLastSource = Source::FolderFrame16000;
+constexpr Source kLastSource = Source::FolderJunkAfterData30M;
 
 bool IsFolderMode(Source source)
 {
@@ -127,7 +143,7 @@ bool IsFolderMode(Source source)
 bool IsRefusedBeforeDecoding(Source source)
 {
     return source == Source::EmptyGif || source == Source::TruncatedGif || source == Source::PngGif ||
-           (source >= Source::GifScreen30000 && source <= Source::GifFrame16000) ||
+           (source >= Source::GifScreen30000 && source <= Source::OptionalHeaderSize0) ||
            source >= Source::FolderScreen30000;
 }
 
@@ -196,6 +212,148 @@ std::string Noise(size_t nBytes, unsigned seed)
             bytes[i + k] = static_cast<char>(value >> (8 * k));
     }
     return bytes;
+}
+
+// Where a GIF's first frame's data sub-blocks lie: from the first length
+// byte to the empty block.
+struct DataSpan {
+    size_t at = 0;
+    size_t end = 0;
+};
+DataSpan FirstFrameData(const std::string& gif)
+{
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(gif.at(at)); };
+    size_t at = 13 + ((byte(10) & 0x80) != 0 ? 3u << ((byte(10) & 7) + 1) : 0);
+    while (byte(at) == 0x21) {  // extensions before the frame
+        at += 2;
+        while (byte(at) != 0)
+            at += byte(at) + 1u;
+        ++at;
+    }
+    at += 10 + ((byte(at + 9) & 0x80) != 0 ? 3u << ((byte(at + 9) & 7) + 1) : 0);
+    DataSpan span;
+    span.at = ++at;  // past the code size
+    while (byte(at) != 0)
+        at += byte(at) + 1u;
+    span.end = at;
+    return span;
+}
+
+// The GIF with each byte of its first frame's data (not the sub-blocks'
+// lengths) replaced by change(its index in the data, the byte).
+template <typename Change>
+std::string WithImageData(std::string gif, Change change)
+{
+    const DataSpan span = FirstFrameData(gif);
+    size_t nIndex = 0;
+    for (size_t at = span.at; at < span.end; at += static_cast<unsigned char>(gif[at]) + 1u) {
+        const size_t nLength = static_cast<unsigned char>(gif[at]);
+        for (size_t i = 1; i <= nLength; ++i)
+            gif[at + i] = change(nIndex++, gif[at + i]);
+    }
+    return gif;
+}
+
+// framed_40x20 with a flood: before its frame (a comment of nBlocks
+// one-byte sub-blocks, or nBlocks comments), or after its end code.
+enum class Flood { Comment, Extensions, AfterData };
+std::string Flooded(Flood flood, size_t nBlocks)
+{
+    const std::string gif = test_support::FixtureGif(L"framed_40x20");
+    const auto byte = [&](size_t at) { return static_cast<unsigned char>(gif.at(at)); };
+    const size_t nScreenEnd = 13 + ((byte(10) & 0x80) != 0 ? 3u << ((byte(10) & 7) + 1) : 0);
+    std::string blocks;
+    switch (flood) {
+    case Flood::Comment:
+        blocks.reserve(2 * nBlocks + 3);
+        blocks += "\x21\xFE";
+        for (size_t i = 0; i < nBlocks; ++i)
+            blocks += std::string("\x01x", 2);
+        blocks += '\0';
+        return gif.substr(0, nScreenEnd) + blocks + gif.substr(nScreenEnd);
+    case Flood::Extensions:
+        blocks.reserve(5 * nBlocks);
+        for (size_t i = 0; i < nBlocks; ++i)
+            blocks += std::string("\x21\xFE\x01x\0", 5);
+        return gif.substr(0, nScreenEnd) + blocks + gif.substr(nScreenEnd);
+    case Flood::AfterData:
+        break;
+    }
+    blocks.reserve(2 * nBlocks);
+    for (size_t i = 0; i < nBlocks; ++i)
+        blocks += std::string("\x01j", 2);
+    const size_t nDataEnd = FirstFrameData(gif).end;
+    return gif.substr(0, nDataEnd) + blocks + gif.substr(nDataEnd);
+}
+
+// A GIF of one frame at the bound, kMaxPictureSide square, whose data holds
+// one pixel: what the decoder would allocate a whole frame for.
+std::string AtTheBoundWithOnePixel()
+{
+    std::string gif = test_support::MakeTinyGif();
+    const auto side = static_cast<char>(pictures::kMaxPictureSide & 0xFF);
+    const auto sideHigh = static_cast<char>(pictures::kMaxPictureSide >> 8);
+    for (size_t at : {size_t{6}, size_t{8}, size_t{13 + 6 + 5}, size_t{13 + 6 + 7}}) {
+        gif[at] = side;
+        gif[at + 1] = sideHigh;
+    }
+    return gif;
+}
+
+std::string WithoutColourTable(std::string gif)
+{
+    gif[10] = 0;
+    return gif.substr(0, 13) + gif.substr(19);
+}
+
+// The library's .rsrc section given a zero-filled tail of 3 GiB, and its
+// index declared to lie there, 3 GiB of it: the range is all in the
+// library's mapping, but the index holds only zeros.
+bool DeclareIndexOf3GiBOfZeros(const std::wstring& library)
+{
+    test_support::ResourceEntry entry;
+    std::string bytes = test_support::ReadFileBytes(library);
+    if (!test_support::ReadResourceEntry(library, pictures::kCharIndexType, IDR_CHAR_INDEX, &entry) || bytes.size() < 0x400)
+        return false;
+    const auto dword = [&](size_t at) {
+        return static_cast<DWORD>(static_cast<unsigned char>(bytes[at]) | (static_cast<unsigned char>(bytes[at + 1]) << 8) |
+                                  (static_cast<unsigned char>(bytes[at + 2]) << 16) |
+                                  (static_cast<DWORD>(static_cast<unsigned char>(bytes[at + 3])) << 24));
+    };
+    const auto put = [&](size_t at, DWORD value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<char>(value >> (8 * i));
+    };
+    const size_t nPe = dword(0x3C);
+    const size_t nSections = static_cast<unsigned char>(bytes[nPe + 6]) | (static_cast<unsigned char>(bytes[nPe + 7]) << 8);
+    const size_t nOptional = nPe + 24;
+    const size_t nTable = nOptional + (static_cast<unsigned char>(bytes[nPe + 20]) | (static_cast<unsigned char>(bytes[nPe + 21]) << 8));
+    for (size_t i = 0; i < nSections; ++i) {
+        const size_t at = nTable + 40 * i;
+        if (bytes.compare(at, 5, ".rsrc") != 0)
+            continue;
+        constexpr DWORD kTail = 0xC0000000;
+        const DWORD nVirtualAddress = dword(at + 12);
+        const DWORD nRawEnd = (dword(at + 16) + 0xFFF) & ~DWORD{0xFFF};
+        put(at + 8, nRawEnd + kTail);                          // virtual size
+        put(nOptional + 56, nVirtualAddress + nRawEnd + kTail);  // image size
+        if (!test_support::WriteFileBytes(library, bytes))
+            return false;
+        entry.nRva = nVirtualAddress + nRawEnd;
+        entry.nSize = kTail;
+        return test_support::WriteResourceEntry(library, pictures::kCharIndexType, IDR_CHAR_INDEX, entry);
+    }
+    return false;
+}
+
+bool ZeroOptionalHeaderSize(const std::wstring& library)
+{
+    std::string bytes = test_support::ReadFileBytes(library);
+    if (bytes.size() < 0x40)
+        return false;
+    const size_t nSizeAt = static_cast<unsigned char>(bytes[0x3C]) + 4 + 16;
+    bytes[nSizeAt] = bytes[nSizeAt + 1] = '\0';
+    return test_support::WriteFileBytes(library, bytes);
 }
 
 std::string OtherFormat(const wchar_t* pszFile)
@@ -345,6 +503,46 @@ private:
         case Source::FolderFrames16000:
         case Source::FolderFrame16000:
             Check(test_support::WriteFileBytes(folderFile, HugeGif(source)));
+            break;
+        case Source::GifNoColourTable:
+            Check(SetGif(base, source, WithoutColourTable(test_support::MakeGif(64, 64, {{0, 0, 64, 64}}))));
+            break;
+        case Source::GifAtBoundDataShort:
+            Check(SetGif(base, source, AtTheBoundWithOnePixel()));
+            break;
+        case Source::GifBitFlips:
+            Check(SetGif(base, source, WithImageData(test_support::FixtureGif(L"framed_600x300"), [](size_t i, char c) {
+                              return i % 61 == 0 ? static_cast<char>(c ^ 0x10) : c;
+                          })));
+            break;
+        case Source::GifZeroedData:
+            Check(SetGif(base, source,
+                         WithImageData(test_support::FixtureGif(L"framed_600x300"), [](size_t, char) { return '\0'; })));
+            break;
+        case Source::GifRandomData: {
+            std::mt19937 rng(61);
+            Check(SetGif(base, source, WithImageData(test_support::FixtureGif(L"framed_600x300"), [&](size_t, char) {
+                              return static_cast<char>(rng());
+                          })));
+            break;
+        }
+        case Source::IndexOf3GiBOfZeros:
+            Check(DeclareIndexOf3GiBOfZeros(library));
+            break;
+        case Source::OptionalHeaderSize0:
+            Check(ZeroOptionalHeaderSize(library));
+            break;
+        case Source::FolderComment4M:
+            Check(test_support::WriteFileBytes(folderFile, Flooded(Flood::Comment, size_t{4} << 20)));
+            break;
+        case Source::FolderComment16M:
+            Check(test_support::WriteFileBytes(folderFile, Flooded(Flood::Comment, size_t{16} << 20)));
+            break;
+        case Source::FolderExtensions4M:
+            Check(test_support::WriteFileBytes(folderFile, Flooded(Flood::Extensions, size_t{4} << 20)));
+            break;
+        case Source::FolderJunkAfterData30M:
+            Check(test_support::WriteFileBytes(folderFile, Flooded(Flood::AfterData, size_t{30} << 20)));
             break;
         case Source::FolderFileIsDirectory:
             Check(DeleteFileW(folderFile.c_str()) && CreateDirectoryW(folderFile.c_str(), nullptr));
@@ -641,6 +839,34 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          Base::Given, nullptr, Shows::Hatch, kOneUnit},
         {"folder_gif_declares_16000_frame_at_lookup", Source::FolderFrame16000, true, L"\u6C38", kGbkYong,
          Base::Given, L"\u4E2D", Shows::Hatch, kOneUnit},
+        // The frame that is decoded is proven first: a colour table, whole LZW data.
+        {"gif_without_any_colour_table", Source::GifNoColourTable, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_at_the_bound_with_one_pixel_of_data", Source::GifAtBoundDataShort, true, L"\u6C38", kGbkYong,
+         Base::Given, nullptr, Shows::Hatch, kOneUnit},
+        {"gif_data_bits_flipped", Source::GifBitFlips, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch,
+         kOneUnit},
+        {"gif_data_zeroed", Source::GifZeroedData, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch,
+         kOneUnit},
+        {"gif_data_random", Source::GifRandomData, true, L"\u6C38", kGbkYong, Base::Given, nullptr, Shows::Hatch,
+         kOneUnit},
+        {"gif_data_random_at_lookup", Source::GifRandomData, true, L"\u4E00", kGbkYong, Base::Given, L"\u6C38",
+         Shows::Hatch, kOneUnit},
+        // An index is copied up to its first terminator; a library the loader
+        // would refuse is refused before it.
+        {"index_declares_3_GiB_of_zeros", Source::IndexOf3GiBOfZeros, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Blank, kOneUnit},
+        {"library_optional_header_size_0", Source::OptionalHeaderSize0, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Blank, kOneUnit},
+        // Floods the decoder is never given.
+        {"folder_gif_comment_of_4M_sub_blocks", Source::FolderComment4M, true, L"\u4E2D", kGbkYong, Base::Given,
+         nullptr, Shows::Folder, kOneUnit},
+        {"folder_gif_comment_of_16M_sub_blocks", Source::FolderComment16M, true, L"\u4E2D", kGbkYong, Base::Given,
+         nullptr, Shows::Folder, kOneUnit},
+        {"folder_gif_4M_extensions", Source::FolderExtensions4M, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
+         Shows::Folder, kOneUnit},
+        {"folder_gif_30M_sub_blocks_after_the_data_at_lookup", Source::FolderJunkAfterData30M, true, L"\u6C38",
+         kGbkYong, Base::Given, L"\u4E2D", Shows::Folder, kOneUnit},
         {"folder_file_is_a_directory", Source::FolderFileIsDirectory, true, L"\u4E2D", kGbkYong, Base::Given,
          nullptr, Shows::Hatch, kOneUnit},
         {"folder_file_locked", Source::FolderFileLocked, true, L"\u4E2D", kGbkYong, Base::Given, nullptr,
@@ -717,32 +943,17 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
     EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
 }
 
-// The GIF with its image data overwritten: its structure is whole, so only
-// a decode can tell, and the decoder refuses it.
-std::string WithDamagedImageData(std::string gif)
+// The GIF with its image data overwritten: its structure is whole, and
+// only its LZW data tells that it is damaged.
+std::string WithDamagedImageData(const std::string& gif)
 {
-    const auto byte = [&](size_t at) { return static_cast<unsigned char>(gif.at(at)); };
-    size_t at = 13 + ((byte(10) & 0x80) != 0 ? 3u << ((byte(10) & 7) + 1) : 0);
-    while (byte(at) == 0x21) {  // extensions before the frame
-        at += 2;
-        while (byte(at) != 0)
-            at += byte(at) + 1u;
-        ++at;
-    }
-    at += 10 + ((byte(at + 9) & 0x80) != 0 ? 3u << ((byte(at + 9) & 7) + 1) : 0);
-    ++at;  // the code size
-    while (byte(at) != 0) {
-        const size_t nLength = byte(at);
-        for (size_t i = 1; i <= nLength; ++i)
-            gif[at + i] = '\xFF';
-        at += nLength + 1;
-    }
-    return gif;
+    return WithImageData(gif, [](size_t, char) { return '\xFF'; });
 }
 
-// The decoder keeps part of what it allocated for each decode that fails:
-// the same damaged picture, looked up again and again in one dialog, costs
-// that once, and then nothing more.
+// The decoder keeps part of what it allocated for each decode that fails;
+// damaged data is refused before it, so the same damaged picture, looked up
+// again and again in one dialog, costs nothing (the table above measures
+// its first lookup, at the dialog's opening).
 TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
 {
     ASSERT_NE(test_support::Plugin().Query(), nullptr);
@@ -764,7 +975,7 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
         [&] { return test_support::Plugin().Query()(host.Hwnd(), L"\u6C38", kGbkYong, base.Path().c_str()); },
         [&](DialogDriver& driver) {
             for (int i = 0; i <= kLookups; ++i) {
-                if (i == 1)
+                if (i == 0)
                     before = stress::TakeReadings(false);
                 const size_t nNotified = host.Notifications().size();
                 driver.PressKey(VK_RETURN);
