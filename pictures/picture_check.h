@@ -14,8 +14,11 @@
 namespace pictures {
 
 // Each side of a picture (GIF: its logical screen and the reach of every
-// frame), in pixels: about twenty times the pane each way.
-constexpr unsigned long kMaxPictureSide = 4096;
+// frame), in pixels: five times the pane each way. At 4096 a lookup took
+// 0.6 s and a repaint 0.17 s; at this bound they stay under 0.1 s and
+// 0.02 s (the benchmark's "bound" section), and a picture shows at most a
+// twenty-fifth of itself in the pane anyway.
+constexpr unsigned long kMaxPictureSide = 1024;
 // Pixels of all frames together: one picture of the largest size.
 constexpr unsigned long long kMaxPicturePixels = 1ULL * kMaxPictureSide * kMaxPictureSide;
 // Frames of one GIF, whatever their sizes.

@@ -76,6 +76,7 @@ std::string Bmp(long nWidth, long nHeight, unsigned nBitCount, size_t nPixelByte
 TEST(PictureCheck, DeclaredSizesAndStructureDecide)
 {
     const std::string tiny = test_support::MakeTinyGif();
+    constexpr auto kSide = static_cast<unsigned>(pictures::kMaxPictureSide);
     struct Case {
         const char* name;
         std::string bytes;
@@ -85,16 +86,16 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
     const Case cases[] = {
         {"tiny_gif", tiny, PictureRefusal::None},
         {"gif87a", "GIF87a" + tiny.substr(6), PictureRefusal::None},
-        {"gif_at_the_bound", MakeGif(4096, 4096, Frames(1, 4096, 4096)), PictureRefusal::None},
+        {"gif_at_the_bound", MakeGif(kSide, kSide, Frames(1, kSide, kSide)), PictureRefusal::None},
         {"gif_with_extension", WithExtension(tiny, std::string("\x03" "abc\x00", 5)), PictureRefusal::None},
         {"gif_bytes_after_trailer", tiny + "junk", PictureRefusal::None},
         {"empty", "", PictureRefusal::Empty},
-        {"screen_width_past_bound", MakeGif(4097, 1, Frames(1, 1, 1)), PictureRefusal::TooLarge},
+        {"screen_width_past_bound", MakeGif(kSide + 1, 1, Frames(1, 1, 1)), PictureRefusal::TooLarge},
         {"screen_30000_square", MakeGif(30000, 30000, Frames(1, 1, 1)), PictureRefusal::TooLarge},
-        {"frame_past_bound", MakeGif(1, 1, Frames(1, 1, 4097)), PictureRefusal::TooLarge},
-        {"frame_reaching_past_bound", MakeGif(1, 1, {{4000, 0, 97, 1}}), PictureRefusal::TooLarge},
-        {"frames_past_pixel_budget", MakeGif(4096, 4096, Frames(2, 4096, 4096)), PictureRefusal::TooLarge},
-        {"frames_at_pixel_budget", MakeGif(4096, 4096, Frames(4, 4096, 1024)), PictureRefusal::None},
+        {"frame_past_bound", MakeGif(1, 1, Frames(1, 1, kSide + 1)), PictureRefusal::TooLarge},
+        {"frame_reaching_past_bound", MakeGif(1, 1, {{kSide - 96, 0, 97, 1}}), PictureRefusal::TooLarge},
+        {"frames_past_pixel_budget", MakeGif(kSide, kSide, Frames(2, kSide, kSide)), PictureRefusal::TooLarge},
+        {"frames_at_pixel_budget", MakeGif(kSide, kSide, Frames(4, kSide, kSide / 4)), PictureRefusal::None},
         {"frames_past_count", MakeGif(1, 1, Frames(1025, 1, 1)), PictureRefusal::TooManyFrames},
         {"frames_at_count", MakeGif(1, 1, Frames(1024, 1, 1)), PictureRefusal::None},
         {"no_trailer", MakeGif(1, 1, Frames(1, 1, 1), false), PictureRefusal::Truncated},
@@ -140,7 +141,7 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
          }(), PictureRefusal::Malformed},
         // The platform's loader on Windows reads no PNG: refused whatever it holds.
         {"png", Png(24, 24, true), PictureRefusal::UnknownFormat},
-        {"png_past_bound", Png(4097, 1, true), PictureRefusal::UnknownFormat},
+        {"png_past_bound", Png(kSide + 1, 1, true), PictureRefusal::UnknownFormat},
         {"png_without_end", Png(24, 24, false), PictureRefusal::UnknownFormat},
         {"png_zero_width", Png(0, 24, true), PictureRefusal::UnknownFormat},
         {"png_height_0", Png(24, 0, true), PictureRefusal::UnknownFormat},
@@ -172,6 +173,8 @@ TEST(PictureCheck, MoreThanTheByteBoundIsRefusedUnread)
     const std::string tiny = test_support::MakeTinyGif();
     EXPECT_EQ(CheckPictureData(tiny.data(), kMaxPictureBytes + 1), PictureRefusal::TooManyBytes);
     EXPECT_EQ(kMaxPictureBytes, 64u << 20);
+    EXPECT_EQ(pictures::kMaxPictureSide, 1024u);
+    EXPECT_EQ(pictures::kMaxPicturePixels, 1024u * 1024u);
     EXPECT_EQ(CheckPictureData(nullptr, 10), PictureRefusal::Empty);
 }
 

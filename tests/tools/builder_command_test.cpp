@@ -166,7 +166,7 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
     };
     const std::string huge = test_support::MakeGif(30000, 30000, {{0, 0, 30000, 30000}});
     const std::string cut = CutOff(FixtureGif(L"framed_600x300"));
-    const std::wstring kLarge = L"will not show (larger than 4096 x 4096 pixels";
+    const std::wstring kLarge = L"will not show (larger than 1024 x 1024 pixels";
     const std::wstring kCut = L"will not show (cut off before its end): ";
     // columns: name, input files, options, stderr lines
     const Case cases[] = {

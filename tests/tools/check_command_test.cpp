@@ -64,7 +64,7 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     // position, code point, character, reason
     const std::vector<std::wstring> expected = {
         L"1\tU+0042\tB\tcut off before its end",
-        L"2\tU+0043\tC\tlarger than 4096 x 4096 pixels, or more pixels than that in all its frames",
+        L"2\tU+0043\tC\tlarger than 1024 x 1024 pixels, or more pixels than that in all its frames",
         L"3\tU+0044\tD\tdamaged image data",
         // The loader gives no data for an empty resource: to the plug-in it is none.
         L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",

@@ -82,7 +82,7 @@ bool DecodesFirstFrame(IWICImagingFactory* pFactory, const PictureBytes& picture
                                      0.0, WICBitmapPaletteTypeCustom)) ||
         FAILED(converter->GetSize(&nWidth, &nHeight)) || nWidth == 0 || nHeight == 0)
         return false;
-    // The checks before a decode bound the width to 4096 pixels.
+    // The checks before a decode bound the width (pictures::kMaxPictureSide).
     const UINT nStride = nWidth * kPixelBytes;
     const UINT nBandRows = std::max<UINT>(1, kBandBytes / nStride);
     std::vector<BYTE> band(static_cast<size_t>(nStride) * nBandRows);
