@@ -2,7 +2,7 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load draw animation dialog build (default: all)
+//   SECTION: search load checks bound draw animation dialog build open (default: all)
 
 #include <windows.h>
 
@@ -24,6 +24,8 @@ struct Section {
 const Section kSections[] = {
     {"search", bench::IndexSearchBench},
     {"load", bench::PictureLoadingBench},
+    {"checks", bench::PictureChecksBench},
+    {"bound", bench::PictureBoundBench},
     {"draw", bench::DrawingBench},
     {"animation", bench::AnimationBench},
     {"dialog", bench::DialogBench},

@@ -7,6 +7,8 @@ namespace bench {
 
 void IndexSearchBench(const Options& options);
 void PictureLoadingBench(const Options& options);
+void PictureChecksBench(const Options& options);
+void PictureBoundBench(const Options& options);
 void DrawingBench(const Options& options);
 void AnimationBench(const Options& options);
 void DialogBench(const Options& options);
