@@ -99,14 +99,13 @@ private:
     {
         std::set<std::wstring> names;
         WIN32_FIND_DATAW found{};
-        HANDLE hFind = ::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch,
-                                          nullptr, FIND_FIRST_EX_LARGE_FETCH);
-        if (hFind == INVALID_HANDLE_VALUE)
+        const CScopedFind find(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
+                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+        if (!find.IsValid())
             return names;
         do {
             names.insert(Upper(found.cFileName));
-        } while (::FindNextFileW(hFind, &found));
-        ::FindClose(hFind);
+        } while (::FindNextFileW(find.Get(), &found));
         return names;
     }
 
