@@ -20,12 +20,9 @@ using pane_test::CentredOrigin;
 using pane_test::Differences;
 using pane_test::ExpectedPane;
 using pane_test::FramedPicture;
+using pane_test::kFramed40x20;
+using pane_test::kFramed600x300;
 using pane_test::PaneImage;
-
-// The framed fixtures: a magenta frame (their top-left colour, so
-// transparent) around an inner rectangle.
-const FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
-const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
 
 // Where the painter must not draw: the outer ring keeps it.
 constexpr COLORREF kUntouched = RGB(1, 2, 3);

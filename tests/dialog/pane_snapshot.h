@@ -53,6 +53,11 @@ struct FramedPicture {
     COLORREF inner;
 };
 
+// The framed fixtures the pane tests show: a magenta frame (their top-left
+// colour, so transparent) around an inner rectangle.
+inline const FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
+inline const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
+
 // The inside (1, 1)..(w - 2, h - 2) as the pane must show it: the hatch, and
 // the picture's inner rectangle centred, cut at the inside's edges. Without a
 // picture, the hatch alone. The outer ring is copied from `current`.

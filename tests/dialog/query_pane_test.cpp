@@ -19,6 +19,8 @@ namespace {
 using pane_test::Differences;
 using pane_test::ExpectedPane;
 using pane_test::FramedPicture;
+using pane_test::kFramed40x20;
+using pane_test::kFramed600x300;
 using pane_test::PaneImage;
 using pane_test::PaneReader;
 using test_support::BaseFolder;
@@ -28,11 +30,6 @@ using test_support::HostWindow;
 using test_support::Plugin;
 using test_support::RanAndClosed;
 using test_support::RunHostCall;
-
-// The framed fixtures: a magenta frame (their top-left colour, so
-// transparent) around an inner rectangle.
-const FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
-const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
 
 constexpr wchar_t kYong = L'\u6C38';  // 永, the 40 x 20 picture
 constexpr wchar_t kBig = L'B';        // the 600 x 300 picture
