@@ -17,22 +17,36 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
-# clang does not find Debian's GCC runtime by itself: its folder is named
-# "12-posix", not a bare version. Without the C++ include folders <string> is
-# missing; without -lwinpthread the static libstdc++ lacks pthread_mutex_*.
-file(GLOB LUMBEK_GCC_RUNTIME LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-posix)
-list(SORT LUMBEK_GCC_RUNTIME COMPARE NATURAL ORDER DESCENDING)
-list(GET LUMBEK_GCC_RUNTIME 0 LUMBEK_GCC_RUNTIME)
-set(CMAKE_CXX_FLAGS_INIT
-    "-isystem ${LUMBEK_GCC_RUNTIME}/include/c++ -isystem ${LUMBEK_GCC_RUNTIME}/include/c++/${TOOLCHAIN_PREFIX}")
+# clang does not find Debian's GCC runtime by itself: its folders are named
+# "12-posix" and "12-win32", not a bare version. The project gives each
+# target the runtime of its thread model (cmake/thread_model.cmake): the
+# plug-in the Win32 model's, everything else the POSIX model's. Without the
+# C++ include folders <string> is missing; without -lwinpthread the POSIX
+# model's static libstdc++ lacks pthread_mutex_*.
+foreach(model posix win32)
+  file(GLOB runtime LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-${model})
+  list(SORT runtime COMPARE NATURAL ORDER DESCENDING)
+  if(NOT runtime)
+    message(FATAL_ERROR "No ${model} thread model of mingw-w64's GCC runtime (scripts/install-deps.sh)")
+  endif()
+  list(GET runtime 0 runtime)
+  string(TOUPPER ${model} MODEL)
+  set(LUMBEK_${MODEL}_THREADS_COMPILE_OPTIONS
+      "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++>"
+      "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++/${TOOLCHAIN_PREFIX}>")
+  set(LUMBEK_${MODEL}_THREADS_LINK_OPTIONS -L${runtime})
+endforeach()
+list(APPEND LUMBEK_POSIX_THREADS_LINK_OPTIONS -Wl,-Bstatic -lwinpthread)
+# The runtime comes with each target's options, so CMake's checks of the
+# compilers cannot link a C++ program; they compile without linking.
+set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # CodeView debug information, for compiling only (the project adds these
 # options): in the flags they would reach the link line too, where clang
 # warns that -gcodeview is unused.
 set(LUMBEK_TOOLCHAIN_COMPILE_OPTIONS -g -gcodeview)
 
-# Both link flags come first on the command line; lld takes symbols from an
-# archive wherever it stands.
-set(lumbek_link_init "-fuse-ld=lld -L${LUMBEK_GCC_RUNTIME} -Wl,-Bstatic -lwinpthread")
+# lld takes symbols from an archive wherever it stands on the command line.
+set(lumbek_link_init "-fuse-ld=lld")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "${lumbek_link_init}")
 # GNU ld makes a DLL without entry point (a resource-only library) with
 # "-e 0"; lld would look for a symbol named 0. Naming __ImageBase, at RVA 0,

@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+    g++-mingw-w64-x86-64-win32
     clang lld llvm clang-tidy
     googletest g++
     wine64
@@ -20,6 +21,7 @@ packages=(
 programs=(
     x86_64-w64-mingw32-g++-posix:g++-mingw-w64-x86-64-posix
     x86_64-w64-mingw32-gcc-posix:gcc-mingw-w64-x86-64-posix
+    x86_64-w64-mingw32-g++-win32:g++-mingw-w64-x86-64-win32
     x86_64-w64-mingw32-ar:binutils-mingw-w64-x86-64
     x86_64-w64-mingw32-windres:binutils-mingw-w64-x86-64
     /usr/lib/wine/wine64:wine64

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks lumbek.dll from the outside, as a host's installer would meet it:
 # it exports exactly `query` (by name, nothing by ordinal alone), imports
-# nothing but the system DLLs the README names, carries no debug sections
-# (no DWARF: Windows debuggers read the PDB), and, when VERSION is given, its
-# VERSIONINFO resource says that version.
+# nothing but the system DLLs the README names, and none of the functions
+# that would start a thread or install a process-wide exception handler in
+# the host, carries no debug sections (no DWARF: Windows debuggers read the
+# PDB), and, when VERSION is given, its VERSIONINFO resource says that
+# version.
 #
 #   tests/release/check_dll.sh LUMBEK.DLL [VERSION]
 set -euo pipefail
@@ -13,6 +15,10 @@ objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 # The README's list, "Installing": what a host's machine must have.
 allowed_imports="GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL USER32.DLL"
+# A plug-in lives in the host's process: it neither starts threads there nor
+# sees the host's faults before the host does.
+forbidden_functions="AddVectoredExceptionHandler AddVectoredContinueHandler SetUnhandledExceptionFilter
+CreateThread CreateRemoteThread CreateRemoteThreadEx _beginthread _beginthreadex"
 
 failures=0
 fail() {
@@ -40,6 +46,16 @@ for import in $imports; do
     [[ " $allowed_imports " == *" $import "* ]] || fail "imports $import, which is not among: $allowed_imports"
 done
 
+# Imported functions: "\t<address>\t <hint> <name>" under each "DLL Name:".
+functions="$(awk '/^\tDLL Name: / { table = 1; next }
+                   table && /^\tvma:/ { next }
+                   table && /^\t[0-9a-f]+\t/ { print $NF; next }
+                   { table = 0 }' <<<"$headers")"
+[ -n "$functions" ] || fail "no imported functions found"
+for function in $forbidden_functions; do
+    ! grep -qxF "$function" <<<"$functions" || fail "imports $function"
+done
+
 debug_sections="$("$objdump" -h "$dll" | awk '$2 ~ /^\.debug/ { print $2 }')"
 [ -z "$debug_sections" ] || fail "carries debug sections: $(echo $debug_sections)"
 
@@ -57,4 +73,4 @@ fi
 if [ $failures -ne 0 ]; then
     exit 1
 fi
-echo "$dll: exports query alone; imports $(echo $imports); no debug sections${version:+; version $version}"
+echo "$dll: exports query alone; imports $(echo $imports), $(wc -l <<<"$functions") functions, no thread or process-wide handler; no debug sections${version:+; version $version}"
