@@ -44,6 +44,10 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 # options): in the flags they would reach the link line too, where clang
 # warns that -gcodeview is unused.
 set(LUMBEK_TOOLCHAIN_COMPILE_OPTIONS -g -gcodeview)
+# The debug information names the build folder only as the compiler's
+# working folder, and the sources relative to the source tree: every build
+# folder then gives the same objects (the project adds the source map).
+list(APPEND LUMBEK_TOOLCHAIN_COMPILE_OPTIONS -ffile-compilation-dir=.)
 
 # lld takes symbols from an archive wherever it stands on the command line.
 set(lumbek_link_init "-fuse-ld=lld")
@@ -58,8 +62,18 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "${CMAKE_SHARED_LINKER_FLAGS_INIT}")
 # What the project adds to the binaries it releases: a PDB beside NAME.dll
 # or NAME.exe (--pdb= with no name), recorded in the debug directory by its
 # file name alone (pdbaltpath), so that a debugger looks beside the binary
-# and on its symbol path, not in this build tree.
-set(LUMBEK_PDB_LINK_OPTIONS "-Wl,--pdb=" "-Wl,-Xlink=-pdbaltpath:%_PDB%")
+# and on its symbol path, not in this build tree. -Brepro makes the time
+# stamp and the PDB's GUID hashes of the output, not the time of the link.
+# Sources are compiled with names relative to the source tree, and the
+# linker makes every relative name (sources, and the objects it links)
+# absolute under /lumbek, not under the build folder: every build folder
+# gives the same PDB, and a debugger shows \lumbek\framework\dialog.cpp.
+set(LUMBEK_PDB_LINK_OPTIONS "-Wl,--pdb=" "-Wl,-Xlink=-pdbaltpath:%_PDB%" "-Wl,-Xlink=-Brepro"
+    "-Wl,-Xlink=-pdbsourcepath:/lumbek")
+# llvm-objcopy strips the runtime's DWARF and leaves the file header as lld
+# wrote it; GNU strip would mark it "debugging information removed", and
+# debuggers then ignore the PDB.
+find_program(LUMBEK_STRIP NAMES llvm-objcopy-14 llvm-objcopy REQUIRED)
 
 # Test programs run under Wine through a wrapper that uses the build's own prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run.sh)

@@ -1,5 +1,7 @@
 # The release archive, lumbek-<version>-win64.zip (scripts/package.sh): the
-# install rules below lay it out, CPack's ZIP generator packs it.
+# install rules below lay it out, cmake/pack_archive.py packs it (a zip of
+# the same bytes from every build, which CPack's ZIP writer cannot give: it
+# stores each file's access and change times).
 #
 # Three of its files are made rather than copied: the host developer's
 # README (from the project README's host section), and, by running the
@@ -95,12 +97,3 @@ install(FILES ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT DESTINATION licenses/hanzi-writ
 # Last: the checksums of everything installed before.
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)
 
-set(CPACK_GENERATOR ZIP)
-set(CPACK_PACKAGE_NAME lumbek)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_FILE_NAME lumbek-${PROJECT_VERSION}-win64)
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-# lumbek-<version>-win64.zip.sha256 beside the archive.
-set(CPACK_PACKAGE_CHECKSUM SHA256)
-include(CPack)

@@ -9,7 +9,8 @@ set(LUMBEK_COPYRIGHT "Copyright © 2026 ${LUMBEK_COPYRIGHT_HOLDER}")
 
 # The static runtime libraries (libstdc++, libgcc, mingw's CRT) come with
 # DWARF, about 600 KB that no Windows debugger reads; lld keeps it even when
-# it writes a PDB, so it is stripped after the link, whichever the linker.
+# it writes a PDB, so it is stripped after the link, whichever the linker
+# (the toolchain may name its own LUMBEK_STRIP).
 find_program(LUMBEK_STRIP NAMES x86_64-w64-mingw32-strip REQUIRED)
 
 function(lumbek_release_binary target description)

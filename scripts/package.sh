@@ -7,7 +7,7 @@
 # Installs what is missing, configures and builds what the archive carries,
 # makes the sample picture library and the builder's list of commands by
 # running the builder under Wine (the build's prefix, on a display), and
-# packs the install tree with CPack. The archive lands in BUILD_FOLDER/package/.
+# packs the install tree. The archive lands in BUILD_FOLDER/package/.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${1:-$root/build-release}")"
@@ -25,11 +25,17 @@ export -f make_release_files
 export root build
 "$root/scripts/with-display.sh" bash -c make_release_files
 
-rm -rf "$build/package"
-(cd "$build" && cpack --config CPackConfig.cmake >"$build/cpack.log") || {
-    cat "$build/cpack.log" >&2
+# Installed into an empty folder named as the archive's top folder, and
+# packed with the time of the last commit (or SOURCE_DATE_EPOCH).
+version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
+name="lumbek-$version-win64"
+rm -rf "$build/package" "$build/staging"
+cmake --install "$build" --prefix "$build/staging/$name" >"$build/install.log" || {
+    cat "$build/install.log" >&2
     exit 1
 }
-archive="$(ls "$build"/package/lumbek-*-win64.zip)"
-echo "$archive"
-cat "$archive.sha256"
+epoch="${SOURCE_DATE_EPOCH:-$(git -C "$root" log -1 --format=%ct)}"
+mkdir -p "$build/package"
+/usr/bin/python3 "$root/cmake/pack_archive.py" "$build/staging/$name" "$build/package/$name.zip" "$epoch"
+echo "$build/package/$name.zip"
+cat "$build/package/$name.zip.sha256"

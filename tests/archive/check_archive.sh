@@ -10,7 +10,10 @@
 #    dialog, shows the character's picture (its glyph pixels on the screen),
 #    closes the dialog and exits 0;
 #  - a small host compiled against the archive's include/ alone, as C and as
-#    C++, loads plugin\lumbek.dll from the archive and works the dialog.
+#    C++, loads plugin\lumbek.dll from the archive and works the dialog;
+#  - that host, faulting in its own message 1257 handler under Wine's
+#    debugger, gets a backtrace that names lumbek's frames with the source
+#    file and line from the archive's PDB.
 # Wine runs in BUILD_FOLDER's prefix.
 #
 #   tests/archive/check_archive.sh ARCHIVE.zip BUILD_FOLDER
@@ -129,9 +132,51 @@ print(pixels.count((24, 28, 72)) + pixels.count((222, 205, 160)))' "$work/shown.
         }
     done
 
+    # The fault in the host's handler, under Wine's debugger: it stops there
+    # (the first chance, before Wine's message dispatch would swallow it) and
+    # prints the backtrace.
+    if [ -f "$work/minimal_host_c.exe" ]; then
+        local backtrace="$work/backtrace.txt"
+        printf 'cont\nbt\nquit\n' | timeout 120 "$run" winedbg "$(winpath "$work/minimal_host_c.exe")" \
+            "$(winpath "$top")" crash >"$backtrace" 2>"$work/winedbg.log" || true
+        check_backtrace "$backtrace" || { cat "$backtrace" >&2; status=1; }
+    fi
+
     return $status
 }
-export -f run_on_display winpath
+# The backtrace of the fault: the host's own frame on top, and below it
+# lumbek's frames, each named, with a source file of the project and a line
+# within it; among them the dialog's query command, which sent message 1257,
+# the framework's modal loop and the export.
+check_backtrace() {
+    local backtrace="$1" status=0 frames function file line lines
+    grep -q "page fault on write access to 0x0000000000000000" "$backtrace" ||
+        { echo "check_archive: the debugger saw no fault in the host" >&2; status=1; }
+    grep -qE "^=>0 .* in minimal_host_c " "$backtrace" ||
+        { echo "check_archive: the fault is not in the host's own frame" >&2; status=1; }
+    frames="$(grep -E '^ +[0-9]+ .* in lumbek ' "$backtrace" || true)"
+    [ -n "$frames" ] || { echo "check_archive: no frame of lumbek in the backtrace" >&2; return 1; }
+    if grep -qE 'in lumbek \(\+0x' <<<"$frames"; then
+        echo "check_archive: frames of lumbek without a name:" >&2
+        grep -E 'in lumbek \(\+0x' <<<"$frames" >&2
+        status=1
+    fi
+    for function in CCompose::OnQuery CDialog::DoModal query; do
+        read -r file line < <(sed -nE "s/^ +[0-9]+ 0x[0-9a-f]+ $function\+0x[0-9a-f]+\(.*\) \[[A-Z]:\\\\lumbek\\\\([^]]+):([0-9]+)\] in lumbek .*/\1 \2/p" \
+            <<<"$frames" | head -1 | tr '\\' /) || true
+        if [ -z "${file:-}" ]; then
+            echo "check_archive: no frame $function with a file and line of lumbek" >&2
+            status=1
+            continue
+        fi
+        lines="$(wc -l <"$root/$file" 2>/dev/null || echo 0)"
+        [ "$line" -ge 1 ] && [ "$line" -le "$lines" ] ||
+            { echo "check_archive: $function at $file:$line, not a line of the sources" >&2; status=1; }
+        echo "check_archive: the debugger shows $function at $file:$line"
+    done
+    return $status
+}
+export -f run_on_display winpath check_backtrace
 export root top work
 "$root/scripts/with-display.sh" bash -c run_on_display || fail "running the archive's programs"
 

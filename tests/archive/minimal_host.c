@@ -1,7 +1,7 @@
 /* The smallest useful host, compiled against the release archive's include/
  * and nothing else of the project, as a host developer starts:
  *
- *   minimal_host.exe BASE        (BASE holds plugin\lumbek.dll)
+ *   minimal_host.exe BASE [crash]       (BASE holds plugin\lumbek.dll)
  *
  * It loads BASE\plugin\lumbek.dll, calls query over its own window, and
  * works the dialog from a timer of that window as a person would: it posts
@@ -10,6 +10,9 @@
  * with a new description; then it posts Escape. It prints each step and
  * exits 0 when the dialog opened, reported the lookup, took the answer and
  * closed, and query returned 1.
+ *
+ * With "crash" it faults inside its own WM_COMPOSE_QUERY handler instead of
+ * answering, so that a debugger shows the plug-in's frames below the host's.
  *
  * Valid C and C++: CI compiles it as both. */
 #include <stdio.h>
@@ -26,6 +29,7 @@ static HWND g_dialog;
 static int g_ticks;
 static int g_enter_posted;
 static int g_escape_posted;
+static int g_crash;             /* fault in the handler instead of answering */
 static int g_reported;          /* WM_COMPOSE_QUERY arrived from the dialog */
 static LRESULT g_answer_result; /* what the dialog returned for the answer */
 
@@ -91,6 +95,11 @@ static LRESULT CALLBACK host_proc(HWND window, UINT message, WPARAM wparam, LPAR
         snprintf(line, sizeof(line), "the dialog reported a lookup of U+%04X",
                  looked_up != NULL && looked_up[0] != 0 ? (unsigned)looked_up[0] : 0u);
         step(line);
+        if (g_crash) {
+            volatile int* nowhere = NULL;
+            step("faulting in the handler");
+            *nowhere = 1;
+        }
         g_answer_result = SendMessageW((HWND)wparam, WM_COMPOSE_QUERY, 0, (LPARAM)L"answered by minimal_host");
         return 0;
     }
@@ -106,10 +115,11 @@ int wmain(int argc, wchar_t** argv)
     int result;
     char line[96];
 
-    if (argc != 2) {
-        fprintf(stderr, "usage: minimal_host BASE\n");
+    if (argc < 2 || argc > 3 || (argc == 3 && wcscmp(argv[2], L"crash") != 0)) {
+        fprintf(stderr, "usage: minimal_host BASE [crash]\n");
         return 2;
     }
+    g_crash = argc == 3;
     swprintf(path, MAX_PATH, L"%ls\\%ls\\%ls", argv[1], LUMBEK_PLUGIN_FOLDER, LUMBEK_PLUGIN_FILE);
     plugin = LoadLibraryW(path);
     if (plugin == NULL) {

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Checks that a binary's PDB is what a Windows debugger needs: the binary's
-# debug directory names the PDB and carries its GUID and age, and the PDB
-# has a procedure record (name, address, size) for each function given.
+# file header does not say "debugging information removed" (with that bit,
+# IMAGE_FILE_DEBUG_STRIPPED, debuggers ignore the PDB), its debug directory
+# names the PDB and carries its GUID and age, and the PDB has a procedure
+# record (name, address, size) for each function given.
 #
 #   tests/release/check_pdb.sh BINARY PDB FUNCTION...
 set -euo pipefail
@@ -13,6 +15,14 @@ fail() {
     echo "$binary: $*" >&2
     failures=$((failures + 1))
 }
+
+# The file header's Characteristics: 18 bytes into the COFF header, which
+# follows the "PE\0\0" signature at the offset stored at 0x3c.
+read_le() { od -An -t u"$3" -j "$2" -N "$3" "$1" | tr -d ' '; }
+pe_offset="$(read_le "$binary" 60 4)"
+characteristics="$(read_le "$binary" $((pe_offset + 4 + 18)) 2)"
+[ $((characteristics & 0x0200)) -eq 0 ] ||
+    fail "its file header says debugging information removed (characteristics $(printf 0x%04x "$characteristics"))"
 
 # objdump: "(format RSDS signature <32 hex digits> age <n> pdb <name>)"
 record="$(x86_64-w64-mingw32-objdump -p "$binary" | grep -o 'format RSDS signature [0-9a-f]* age [0-9]* pdb .*)' || true)"
@@ -34,4 +44,4 @@ done
 if [ $failures -ne 0 ]; then
     exit 1
 fi
-echo "$binary: debug directory names $name (GUID $guid, age $age); the PDB has $(wc -l <<<"$procedures") procedures, $# checked"
+echo "$binary: file header $(printf 0x%04x "$characteristics"); debug directory names $name (GUID $guid, age $age); the PDB has $(wc -l <<<"$procedures") procedures, $# checked"
