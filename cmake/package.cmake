@@ -71,9 +71,17 @@ lumbek_package_version(UNICODE_DATA_VERSION unicode-data)
 lumbek_package_version(FONT_VERSION fonts-wqy-zenhei)
 set(STROKE_DATA_VERSION ${LUMBEK_STROKE_DATA_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCES.md @ONLY)
+# The notices of the runtime linked into each binary, and the packages it
+# comes from; the archive check compares them with what the PDBs say was linked.
+lumbek_package_version(GXX_WIN32_VERSION g++-mingw-w64-x86-64-win32)
+lumbek_package_version(GCC_WIN32_VERSION gcc-mingw-w64-x86-64-win32)
+lumbek_package_version(GXX_POSIX_VERSION g++-mingw-w64-x86-64-posix)
+lumbek_package_version(GCC_POSIX_VERSION gcc-mingw-w64-x86-64-posix)
+lumbek_package_version(MINGW_VERSION mingw-w64-x86-64-dev)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICES.md @ONLY)
 
 # The layout (the archive's README lists it).
-install(FILES ${release}/README.md DESTINATION .)
+install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/include/lumbek.h DESTINATION include)
 install(FILES $<TARGET_FILE:lumbek> DESTINATION plugin)
 install(PROGRAMS $<TARGET_FILE:lumbek-pictures> DESTINATION tools)
@@ -94,6 +102,9 @@ install(FILES /usr/share/doc/unicode-data/copyright DESTINATION licenses/unicode
 install(FILES /usr/share/doc/fonts-wqy-zenhei/copyright /usr/share/common-licenses/GPL-2
         DESTINATION licenses/fonts-wqy-zenhei)
 install(FILES ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT DESTINATION licenses/hanzi-writer-data)
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/common-licenses/GPL-3
+        DESTINATION licenses/gcc-mingw-w64-base)
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses/mingw-w64-x86-64-dev)
 # Last: the checksums of everything installed before.
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)
 

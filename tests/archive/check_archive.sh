@@ -3,6 +3,9 @@
 # empty folder outside the build tree:
 #  - its .sha256 and the SHA256SUMS inside hold, and it holds exactly the
 #    files its README lists;
+#  - every piece of runtime that a binary's PDB says was linked in has its
+#    notice: NOTICES.md names it, with the Debian package it comes from, and
+#    licenses/ holds that package's copyright file;
 #  - plugin\lumbek.dll exports only query, imports only the README's system
 #    DLLs, carries no debug sections and says the archive's version; each
 #    PDB matches its binary; no binary carries debug sections;
@@ -40,13 +43,14 @@ top="$work/$name"
 cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
-expected="README.md SHA256SUMS include/lumbek.h
+expected="README.md LICENSE NOTICES.md SHA256SUMS include/lumbek.h
 plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
 demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
 demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
 licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2
-licenses/hanzi-writer-data/ARPHICPL.TXT"
+licenses/hanzi-writer-data/ARPHICPL.TXT
+licenses/gcc-mingw-w64-base/copyright licenses/gcc-mingw-w64-base/GPL-3 licenses/mingw-w64-x86-64-dev/copyright"
 listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
@@ -62,6 +66,33 @@ cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll i
 "$root/tests/release/check_pdb.sh" tools/lumbek-pictures.exe tools/lumbek-pictures.pdb wmain ||
     fail "tools/lumbek-pictures.pdb"
 "$root/tests/release/check_pdb.sh" demo/lumbek-demo.exe demo/lumbek-demo.pdb wWinMain || fail "demo/lumbek-demo.pdb"
+# Each archive or object from outside the build that a PDB names as linked
+# in: its Debian package, that package's copyright file in licenses/ as
+# Debian installs it, and NOTICES.md's row for the binary naming all three.
+check_notices() {
+    local binary="$1" pdb="$2" linked path piece package docs notice before=$failures
+    linked="$(llvm-pdbutil dump -modules "$pdb" | sed -n 's/.*Obj: `\(\/usr\/[^`]*\)`.*/\1/p' | sort -u)"
+    [ -n "$linked" ] || { fail "$pdb names no runtime linked into $binary"; return; }
+    while read -r path; do
+        piece="$(basename "$path")"
+        package="$(dpkg-query -S "$path" 2>/dev/null | sed -n '1s/: .*//p')"
+        package="${package%%,*}"
+        [ -n "$package" ] || { fail "$binary links $path, which no Debian package provides"; continue; }
+        docs="$(basename "$(realpath "/usr/share/doc/$package")")"
+        notice="licenses/$docs/copyright"
+        cmp -s "$notice" "/usr/share/doc/$docs/copyright" ||
+            fail "$binary links $piece from $package, and the archive lacks its notice $notice"
+        grep -F "| \`$binary\` |" NOTICES.md | grep -F "\`$piece\`" | grep -F "\`$package\`" | grep -qF "\`$notice\`" ||
+            fail "NOTICES.md does not name $piece from $package, notice $notice, for $binary"
+    done <<<"$linked"
+    [ $failures -ne $before ] ||
+        echo "check_archive: $binary links $(wc -l <<<"$linked") runtime pieces, each with its notice"
+}
+check_notices plugin/lumbek.dll plugin/lumbek.pdb
+check_notices tools/lumbek-pictures.exe tools/lumbek-pictures.pdb
+check_notices demo/lumbek-demo.exe demo/lumbek-demo.pdb
+cmp -s LICENSE "$root/LICENSE" || fail "LICENSE is not the project's"
+
 for binary in $(find . -name '*.exe' -o -name '*.dll'); do
     ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
 done
