@@ -5,6 +5,8 @@
 
 #include "framework/afx.h"
 // The export's declaration: app.cpp's definition must match it.
+// The plug-in defines the export, so it takes the header's prototype too.
+#define LUMBEK_DECLARE_QUERY
 #include "lumbek.h"
 
 class ClumbekApp : public CWinApp {

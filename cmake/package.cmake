@@ -82,7 +82,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICE
 
 # The layout (the archive's README lists it).
 install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md DESTINATION .)
-install(FILES ${CMAKE_SOURCE_DIR}/include/lumbek.h DESTINATION include)
+install(FILES ${CMAKE_BINARY_DIR}/include/lumbek.h DESTINATION include)
 install(FILES $<TARGET_FILE:lumbek> DESTINATION plugin)
 install(PROGRAMS $<TARGET_FILE:lumbek-pictures> DESTINATION tools)
 install(FILES ${release}/COMMANDS.txt DESTINATION tools)

@@ -126,7 +126,7 @@ int wmain(int argc, wchar_t** argv)
         fprintf(stderr, "minimal_host: cannot load %ls (error %lu)\n", path, GetLastError());
         return 1;
     }
-    query_proc = (LUMBEK_QUERY_PROC)(void (*)(void))GetProcAddress(plugin, LUMBEK_QUERY_EXPORT);
+    query_proc = lumbek_find_query(plugin);
     if (query_proc == NULL) {
         fprintf(stderr, "minimal_host: %ls exports no %s\n", path, LUMBEK_QUERY_EXPORT);
         return 1;

@@ -1,6 +1,8 @@
 /* The public header as a C host compiles it (C11, pedantic): its values, read
  * back by public_header_test.cpp, and a check, at compile time, that the
- * export's declaration has the header's pointer type. */
+ * export's declaration (asked for with LUMBEK_DECLARE_QUERY) has the
+ * header's pointer type. */
+#define LUMBEK_DECLARE_QUERY
 #include "lumbek.h"
 
 _Static_assert(_Generic(&query, LUMBEK_QUERY_PROC: 1, default: 0),

@@ -54,6 +54,19 @@ TEST(PublicHeader, NamesTheBaseFolderLayout)
     EXPECT_EQ(HeaderNameSeenFromC(nIndex), nullptr);
 }
 
+TEST(PublicHeader, VersionIsTheProjectVersion)
+{
+    EXPECT_EQ(LUMBEK_VERSION_MAJOR, PROJECT_VERSION_MAJOR);
+    EXPECT_EQ(LUMBEK_VERSION_MINOR, PROJECT_VERSION_MINOR);
+    EXPECT_EQ(LUMBEK_VERSION_PATCH, PROJECT_VERSION_PATCH);
+    EXPECT_EQ(std::string(LUMBEK_VERSION_STRING), std::to_string(PROJECT_VERSION_MAJOR) + "." +
+                                                      std::to_string(PROJECT_VERSION_MINOR) + "." +
+                                                      std::to_string(PROJECT_VERSION_PATCH));
+    EXPECT_EQ(LUMBEK_VERSION, PROJECT_VERSION_MAJOR * 10000 + PROJECT_VERSION_MINOR * 100 + PROJECT_VERSION_PATCH);
+    // This release, pinned: the changelog and the archive's name say it too.
+    EXPECT_STREQ(LUMBEK_VERSION_STRING, "1.1.0");
+}
+
 TEST(PublicHeader, ExportNameFindsQueryInThePlugin)
 {
     EXPECT_STREQ(LUMBEK_QUERY_EXPORT, "query");
@@ -61,9 +74,11 @@ TEST(PublicHeader, ExportNameFindsQueryInThePlugin)
 
     const HMODULE hPlugin = LoadLibraryW((test_support::ProgramFolder() + L"\\" LUMBEK_PLUGIN_FILE).c_str());
     ASSERT_NE(hPlugin, nullptr) << "error " << GetLastError();
-    const auto pfnQuery =
-        reinterpret_cast<LUMBEK_QUERY_PROC>(reinterpret_cast<void*>(GetProcAddress(hPlugin, LUMBEK_QUERY_EXPORT)));
+    // The header's loader gives the export itself, typed.
+    const LUMBEK_QUERY_PROC pfnQuery = lumbek_find_query(hPlugin);
     EXPECT_NE(pfnQuery, nullptr);
+    EXPECT_EQ(reinterpret_cast<void*>(pfnQuery), reinterpret_cast<void*>(GetProcAddress(hPlugin, "query")));
+    EXPECT_EQ(lumbek_find_query(GetModuleHandleW(L"kernel32.dll")), nullptr);
     FreeLibrary(hPlugin);
 }
 

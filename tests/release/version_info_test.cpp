@@ -15,10 +15,10 @@
 namespace {
 
 // The version's text and numbers as the project states them.
-const std::wstring kVersion = std::to_wstring(LUMBEK_VERSION_MAJOR) + L"." + std::to_wstring(LUMBEK_VERSION_MINOR) +
-                              L"." + std::to_wstring(LUMBEK_VERSION_PATCH);
-constexpr DWORD kVersionMS = MAKELONG(LUMBEK_VERSION_MINOR, LUMBEK_VERSION_MAJOR);
-constexpr DWORD kVersionLS = MAKELONG(0, LUMBEK_VERSION_PATCH);
+const std::wstring kVersion = std::to_wstring(PROJECT_VERSION_MAJOR) + L"." + std::to_wstring(PROJECT_VERSION_MINOR) +
+                              L"." + std::to_wstring(PROJECT_VERSION_PATCH);
+constexpr DWORD kVersionMS = MAKELONG(PROJECT_VERSION_MINOR, PROJECT_VERSION_MAJOR);
+constexpr DWORD kVersionLS = MAKELONG(0, PROJECT_VERSION_PATCH);
 
 // A binary's version resource, read from its file.
 class VersionInfo {

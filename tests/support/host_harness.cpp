@@ -108,8 +108,7 @@ PluginModule::PluginModule(const std::wstring& fileName)
 {
     m_hModule = ::LoadLibraryW((ProgramFolder() + L"\\" + fileName).c_str());
     if (m_hModule != nullptr)
-        m_pQuery = reinterpret_cast<LUMBEK_QUERY_PROC>(
-            reinterpret_cast<void*>(::GetProcAddress(m_hModule, LUMBEK_QUERY_EXPORT)));
+        m_pQuery = lumbek_find_query(m_hModule);
 }
 
 PluginModule::~PluginModule()

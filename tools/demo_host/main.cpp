@@ -33,8 +33,7 @@ public:
     explicit PluginLibrary(const std::wstring& path) : m_module(LoadLibraryW(path.c_str()))
     {
         if (m_module.IsValid())
-            m_pfnQuery = reinterpret_cast<LUMBEK_QUERY_PROC>(
-                reinterpret_cast<void*>(GetProcAddress(m_module.Get(), LUMBEK_QUERY_EXPORT)));
+            m_pfnQuery = lumbek_find_query(m_module.Get());
     }
 
     LUMBEK_QUERY_PROC Query() const { return m_pfnQuery; }
