@@ -3,13 +3,12 @@
 # the same bytes from every build, which CPack's ZIP writer cannot give: it
 # stores each file's access and change times).
 #
-# Three of its files are made rather than copied: the host developer's
-# README (from the project README's host section), and, by running the
-# built Windows programs under Wine, the sample picture library (from the
-# stroke-order animations, tools/demo_host/CMakeLists.txt) and the
-# builder's list of commands. Running them needs the build's Wine prefix and
-# a display, so they are the target release_files, outside "all", which
-# scripts/package.sh builds before packing.
+# Two of its files are made by running the built Windows programs under
+# Wine: the sample picture library (from the stroke-order animations,
+# tools/demo_host/CMakeLists.txt) and the builder's list of commands.
+# Running them needs the build's Wine prefix and a display, so they are the
+# target release_files, outside "all", which scripts/package.sh builds
+# before packing.
 
 if(NOT LUMBEK_CHAR_DATA OR NOT LUMBEK_SAMPLE_PICTURES)
   message(WARNING "No release archive: the demo's data needs Debian's unicode-data and fonts-wqy-zenhei "
@@ -42,16 +41,25 @@ add_custom_command(
   DEPENDS lumbek-pictures ${CMAKE_SOURCE_DIR}/cmake/builder_commands.sh
   COMMENT "Asking the builder for its commands, under Wine"
   VERBATIM)
+# The host developer's README, with this version.
+set(VERSION ${PROJECT_VERSION})
+configure_file(${CMAKE_SOURCE_DIR}/sdk/README.md.in ${release}/README.md @ONLY)
+# The import library for MSVC-style linkers, made by LLVM's dlltool from
+# the plug-in's .def; the GNU one is the linker's own (TARGET_LINKER_FILE).
+find_program(LUMBEK_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool REQUIRED)
 add_custom_command(
-  OUTPUT ${release}/README.md
-  COMMAND ${CMAKE_COMMAND} -DREADME=${CMAKE_SOURCE_DIR}/README.md
-          -DTEMPLATE=${CMAKE_SOURCE_DIR}/cmake/archive_readme.md.in -DOUTPUT=${release}/README.md
-          -DVERSION=${PROJECT_VERSION} -P ${CMAKE_SOURCE_DIR}/cmake/write_archive_readme.cmake
-  DEPENDS ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/cmake/archive_readme.md.in
-          ${CMAKE_SOURCE_DIR}/cmake/write_archive_readme.cmake
-  COMMENT "Writing the host developer's README"
+  OUTPUT ${release}/lumbek.lib
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
+  COMMAND ${LUMBEK_LLVM_DLLTOOL} -m i386:x86-64 -d ${CMAKE_SOURCE_DIR}/app/lumbek.def -l ${release}/lumbek.lib
+  DEPENDS ${CMAKE_SOURCE_DIR}/app/lumbek.def
+  COMMENT "Making the MSVC-style import library lumbek.lib"
   VERBATIM)
-add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/README.md)
+# The CMake package: lumbek::lumbek and lumbek::headers, for 64-bit hosts
+# of this major version.
+include(CMakePackageConfigHelpers)
+configure_file(${CMAKE_SOURCE_DIR}/sdk/lumbekConfig.cmake.in ${release}/lumbekConfig.cmake @ONLY)
+write_basic_package_version_file(${release}/lumbekConfigVersion.cmake COMPATIBILITY SameMajorVersion)
+add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/lumbek.lib)
 # Everything the archive takes from the build, so that this one target
 # readies the archive; packing does not build "all" (the test programs).
 add_dependencies(release_files lumbek lumbek-pictures lumbek-demo demo_char_data sample_pictures sample_library)
@@ -81,8 +89,13 @@ lumbek_package_version(MINGW_VERSION mingw-w64-x86-64-dev)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICES.md @ONLY)
 
 # The layout (the archive's README lists it).
-install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md DESTINATION .)
+install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+        DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/include/lumbek.h DESTINATION include)
+install(FILES $<TARGET_LINKER_FILE:lumbek> ${release}/lumbek.lib ${CMAKE_SOURCE_DIR}/app/lumbek.def DESTINATION lib)
+install(FILES ${release}/lumbekConfig.cmake ${release}/lumbekConfigVersion.cmake DESTINATION lib/cmake/lumbek)
+install(FILES ${CMAKE_SOURCE_DIR}/sdk/sample_host/sample_host.c ${CMAKE_SOURCE_DIR}/sdk/sample_host/CMakeLists.txt
+        DESTINATION sample)
 install(FILES $<TARGET_FILE:lumbek> DESTINATION plugin)
 install(PROGRAMS $<TARGET_FILE:lumbek-pictures> DESTINATION tools)
 install(FILES ${release}/COMMANDS.txt DESTINATION tools)
@@ -107,4 +120,3 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/common-lice
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses/mingw-w64-x86-64-dev)
 # Last: the checksums of everything installed before.
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)
-

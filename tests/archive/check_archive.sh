@@ -14,6 +14,13 @@
 #    closes the dialog and exits 0;
 #  - a small host compiled against the archive's include/ alone, as C and as
 #    C++, loads plugin\lumbek.dll from the archive and works the dialog;
+#  - the header compiles as C89, C11, C++11 and C++20 (-Wall -Wextra
+#    -pedantic), beside a host function named query, and stops at its #error
+#    for anything but 64-bit Windows; a host linked with either import
+#    library imports query from lumbek.dll;
+#  - the sample host, configured and built from sample/ through the
+#    archive's CMake package with each toolchain, runs there: the dialog
+#    opens, reports its lookup, takes the answer and closes;
 #  - that host, faulting in its own message 1257 handler under Wine's
 #    debugger, gets a backtrace that names lumbek's frames with the source
 #    file and line from the archive's PDB.
@@ -43,7 +50,9 @@ top="$work/$name"
 cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
-expected="README.md LICENSE NOTICES.md SHA256SUMS include/lumbek.h
+expected="README.md CHANGELOG.md LICENSE NOTICES.md SHA256SUMS include/lumbek.h
+lib/liblumbek.dll.a lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
+lib/cmake/lumbek/lumbekConfigVersion.cmake sample/sample_host.c sample/CMakeLists.txt
 plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
 demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
@@ -55,7 +64,7 @@ listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
 $(diff <(echo "$wanted") <(echo "$listed") | grep '^[<>]' || true)"
-for file in $(tr ' ' '\n' <<<"$expected" | grep -E '^(include|plugin|tools|demo)/' | grep -v '\.pdb$'); do
+for file in $(tr ' ' '\n' <<<"$expected" | grep -E '^(include|plugin|tools|demo|lib|sample)/' | grep -v '\.pdb$'); do
     grep -qF "$(basename "$file")" README.md || fail "README.md does not mention $(basename "$file")"
 done
 
@@ -110,6 +119,61 @@ for language in c c++; do
         fail "the small host does not compile as $language against include/lumbek.h"
 done
 
+# The header as hosts compile it: C89, C11, C++11 and C++20, with and
+# without the prototype; beside a host's own function named query; and
+# refused, at its #error, for anything but 64-bit Windows.
+strict=(-Wall -Wextra -pedantic -Werror -I "$top/include")
+for standard in c89 c11 c++11 c++20; do
+    compiler=x86_64-w64-mingw32-gcc-posix language=c
+    [[ $standard == c++* ]] && compiler=x86_64-w64-mingw32-g++-posix language=c++
+    for declare in -ULUMBEK_DECLARE_QUERY -DLUMBEK_DECLARE_QUERY; do
+        "$compiler" -x $language -std=$standard "${strict[@]}" $declare -c "$here/header_use.c" -o "$work/header_use.o" ||
+            fail "include/lumbek.h does not compile as $standard with $declare"
+    done
+done
+x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -c "$here/own_query.c" -o "$work/own_query.o" ||
+    fail "a host's own function named query clashes with include/lumbek.h"
+for target in i686-w64-mingw32 x86_64-linux-gnu; do
+    if clang-14 --target=$target -fsyntax-only -I "$top/include" "$here/header_use.c" 2>"$work/wrong_target.log"; then
+        fail "include/lumbek.h compiles for $target"
+    elif ! grep -q "error: \"lumbek.dll is a 64-bit Windows DLL" "$work/wrong_target.log"; then
+        fail "include/lumbek.h does not stop at its #error for $target: $(head -3 "$work/wrong_target.log")"
+    fi
+done
+
+# The import libraries, each linked by its kind of linker: the program
+# imports query from lumbek.dll.
+win32_runtime="$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32 | sort -V | tail -1)"
+imports_query() {
+    x86_64-w64-mingw32-objdump -p "$1" | awk '/^\tDLL Name: / { dll = $3; next } dll == "lumbek.dll" && $NF == "query" { found = 1 }
+                                             END { exit !found }'
+}
+x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -municode "$here/import_user.c" -o "$work/import_gnu.exe" \
+    -L "$top/lib" -llumbek -static && imports_query "$work/import_gnu.exe" ||
+    fail "a host linked by GNU ld with lib/liblumbek.dll.a does not import query from lumbek.dll"
+clang-14 --target=x86_64-w64-mingw32 -fuse-ld=lld -std=c11 "${strict[@]}" -municode "$here/import_user.c" \
+    "$top/lib/lumbek.lib" -o "$work/import_msvc.exe" -static -L "$win32_runtime" && imports_query "$work/import_msvc.exe" ||
+    fail "a host linked by lld with lib/lumbek.lib does not import query from lumbek.dll"
+
+# The sample host, through the archive's CMake package, with each toolchain
+# (clang told where the GCC runtime is, as Debian's clang needs).
+for toolchain in gcc clang; do
+    toolchain_file="$root/cmake/mingw-w64-x86_64.cmake" extra=()
+    if [ $toolchain = clang ]; then
+        toolchain_file="$root/cmake/clang-mingw-w64-x86_64.cmake" extra=(-DCMAKE_EXE_LINKER_FLAGS="-L$win32_runtime")
+    fi
+    { cmake -S "$top/sample" -B "$work/sample-$toolchain" -DCMAKE_TOOLCHAIN_FILE="$toolchain_file" \
+          -DCMAKE_PREFIX_PATH="$top" "${extra[@]}" && cmake --build "$work/sample-$toolchain"; } \
+        >"$work/sample-$toolchain.log" 2>&1 &&
+        [ -f "$work/sample-$toolchain/sample_host.exe" ] &&
+        cmp -s "$work/sample-$toolchain/plugin/lumbek.dll" plugin/lumbek.dll || {
+        cat "$work/sample-$toolchain.log" >&2
+        fail "the sample host does not build with $toolchain through the CMake package"
+    }
+done
+x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$here/dialog_driver.c" -o "$work/dialog_driver.exe" -static ||
+    fail "the dialog driver does not compile"
+
 export WINEPREFIX="$build/wineprefix" LC_ALL=C.UTF-8
 winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
 run_on_display() {
@@ -163,6 +227,23 @@ print(pixels.count((24, 28, 72)) + pixels.count((222, 205, 160)))' "$work/shown.
         }
     done
 
+    # The sample host, driven from outside as a person would.
+    local toolchain
+    for toolchain in gcc clang; do
+        [ -f "$work/sample-$toolchain/sample_host.exe" ] && [ -f "$work/dialog_driver.exe" ] || continue
+        (cd "$work/sample-$toolchain" && exec timeout 120 "$run" ./sample_host.exe >"$work/sample-$toolchain.out" \
+            2>"$work/sample-wine.log") &
+        local sample=$! sample_status=0
+        "$run" "$work/dialog_driver.exe" 2>>"$work/sample-wine.log" || true
+        wait $sample || sample_status=$?
+        for line in "loaded lumbek $version" "the dialog looked up U+6C38" "query returned 1"; do
+            grep -qF "sample_host: $line" "$work/sample-$toolchain.out" ||
+                { echo "check_archive: the sample host ($toolchain) did not print \"$line\"" >&2; status=1; }
+        done
+        [ $sample_status -eq 0 ] || { echo "check_archive: the sample host ($toolchain) exited $sample_status" >&2; status=1; }
+        cat "$work/sample-$toolchain.out"
+    done
+
     # The fault in the host's handler, under Wine's debugger: it stops there
     # (the first chance, before Wine's message dispatch would swallow it) and
     # prints the backtrace.
@@ -208,11 +289,12 @@ check_backtrace() {
     return $status
 }
 export -f run_on_display winpath check_backtrace
-export root top work
+export root top work version
 "$root/scripts/with-display.sh" bash -c run_on_display || fail "running the archive's programs"
 
 if [ $failures -ne 0 ]; then
     echo "check_archive: $name: $failures failures" >&2
     exit 1
 fi
-echo "check_archive: $name: checksums, layout, DLL, PDBs, demo host and small host all as expected"
+echo "check_archive: $name: checksums, layout, notices, DLL, PDBs, header, import libraries, CMake package," \
+    "demo host, small host, sample host and backtrace all as expected"
