@@ -47,7 +47,8 @@ function(lumbek_win32_threads_copy library)
   endforeach()
   add_library(${copy} STATIC ${absolute_sources})
   foreach(property INCLUDE_DIRECTORIES INTERFACE_INCLUDE_DIRECTORIES COMPILE_DEFINITIONS
-                   INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS)
+                   INTERFACE_COMPILE_DEFINITIONS COMPILE_OPTIONS INTERFACE_COMPILE_OPTIONS
+                   COMPILE_FEATURES INTERFACE_COMPILE_FEATURES)
     get_target_property(value ${library} ${property})
     if(value)
       set_property(TARGET ${copy} PROPERTY ${property} "${value}")
