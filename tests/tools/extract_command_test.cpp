@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
+#include "tools/picture_library/library_builder.h"
 
 namespace {
 
@@ -174,6 +176,46 @@ TEST(ExtractCommand, ProgressGoesToStderrOnlyWhenAsked)
     ASSERT_NE(nLast, std::wstring::npos) << ::testing::PrintToString(shown.err);
     EXPECT_EQ(shown.err.rfind(L"\rextracting pictures: 4 of 4", nLast), nLast) << ::testing::PrintToString(shown.err);
     EXPECT_EQ(shown.err.back(), L'\n');
+}
+
+// Long work shows, while it lasts, the rate it goes at now and the time
+// left at that rate; the last state, the work done, shows no time left.
+// Wine takes about a millisecond a file, so 3,000 files give states on the
+// way (every 200 ms).
+TEST(ExtractCommand, ProgressShowsTheRateAndTheTimeLeft)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\many.dll";
+    const std::string gif = FixtureGif(L"red_3x5");
+    std::vector<picture_library::PictureFile> pictures;
+    for (wchar_t ch = 0x4E00; ch < 0x4E00 + 3000; ++ch)
+        pictures.push_back({ch, L"", std::vector<unsigned char>(gif.begin(), gif.end())});
+    ASSERT_TRUE(picture_library::WriteLibrary(library, std::move(pictures)).ok);
+
+    const tools_test::ProgramRun run = RunPictureTool({L"extract", L"--progress", library, scratch.Path() + L"\\out"});
+    ASSERT_EQ(run.nExitCode, 0u) << ::testing::PrintToString(run.err);
+    std::vector<std::string> states;
+    std::string state;
+    for (wchar_t ch : run.err) {
+        if (ch == L'\r' || ch == L'\n') {
+            if (!state.empty())
+                states.push_back(state);
+            state.clear();
+        } else {
+            state += static_cast<char>(ch);
+        }
+    }
+    ASSERT_GE(states.size(), 3u) << run.err.size() << " bytes of progress";
+    const std::regex during(R"(extracting pictures: (\d+) of 3000, \d+ a second, \d+ s left *)");
+    size_t nDuring = 0;
+    for (size_t i = 1; i + 1 < states.size(); ++i) {
+        std::smatch match;
+        if (std::regex_match(states[i], match, during) && std::stoul(match[1]) < 3000)
+            ++nDuring;
+    }
+    EXPECT_GE(nDuring, 1u) << states[1];
+    EXPECT_TRUE(std::regex_match(states.back(), std::regex(R"(extracting pictures: 3000 of 3000, \d+ a second *)")))
+        << states.back();
 }
 
 }  // namespace
