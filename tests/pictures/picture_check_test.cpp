@@ -150,6 +150,23 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
         {"bmp_rows_cut", Bmp(3, 2, 24, 2 * 12 - 1), PictureRefusal::Truncated},
         {"bmp_past_bound", Bmp(30000, 1, 24, 0), PictureRefusal::TooLarge},
         {"bmp_bit_count_7", Bmp(3, 2, 7, 24), PictureRefusal::Malformed},
+        {"bmp_top_down_rows_cut", Bmp(3, -2, 24, 2 * 12 - 1), PictureRefusal::Truncated},
+        {"bmp_rle8_without_its_size", [] {
+             std::string bytes = Bmp(3, 2, 8, 16);
+             bytes[14 + 16] = 1;  // BI_RLE8, image size 0
+             return bytes;
+         }(), PictureRefusal::Malformed},
+        {"bmp_rle8_with_its_size", [] {
+             std::string bytes = Bmp(3, 2, 8, 16);
+             bytes[14 + 16] = 1;
+             bytes[14 + 20] = 16;
+             return bytes;
+         }(), PictureRefusal::None},
+        {"bmp_pixels_inside_the_header", [] {
+             std::string bytes = Bmp(3, 2, 24, 2 * 12 + 8);
+             bytes[10] = 50;  // inside the 54 bytes of headers
+             return bytes;
+         }(), PictureRefusal::Truncated},
         // A header size that wraps round to a small one in 32 bits.
         {"bmp_header_size_near_4_gib", [] {
              std::string bytes = Bmp(3, 2, 24, 2 * 12).substr(0, 20);
