@@ -15,3 +15,11 @@
 // Copying the picture: the pane's menu command and its text.
 #define IDM_COPY_PICTURE 5020
 #define IDS_COPY_PICTURE 5013
+
+// The dialog's caption (UTF-8: the resource compiler reads code page 65001).
+// Drivers that work the dialog from outside find it by this text.
+#define LUMBEK_DIALOG_CAPTION "Tarvo查询"
+
+#ifndef RC_INVOKED
+constexpr wchar_t kDialogCaption[] = L"" LUMBEK_DIALOG_CAPTION;
+#endif

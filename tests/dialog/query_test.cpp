@@ -14,6 +14,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/plugin_runs.h"
 #include "tests/support/process_memory.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ TEST_F(PluginQuery, WindowShowsTheTemplate)
     ASSERT_TRUE(RanAndClosed(run));
 
     EXPECT_EQ(dialog.className, L"#32770");
-    EXPECT_EQ(dialog.caption, test_support::kDialogCaption);
+    EXPECT_EQ(dialog.caption, kDialogCaption);
     // WS_POPUP, WS_CAPTION, WS_SYSMENU, DS_SETFONT | DS_FIXEDSYS; no DS_MODALFRAME.
     EXPECT_EQ(dialog.nStyle & 0x80C80048u, 0x80C80048u) << std::hex << dialog.nStyle;
     EXPECT_EQ(dialog.nStyle & DS_MODALFRAME, 0u) << std::hex << dialog.nStyle;
@@ -436,7 +437,7 @@ TEST_F(PluginQuery, NullArgumentsAreEmptyTexts)
         {"null_base", true, true, true, false, L"\u6C38", L"\n  \u6C38"},
     };
     BaseFolder base;
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"red_3x5"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"red_3x5"));
     HostWindow host;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -484,8 +485,8 @@ TEST_F(PluginQuery, OddPictureSourcesDoNotDisturbTheRun)
         bool bTrailingBackslash;
     };
     BaseFolder library;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(library.Plugin(L"mirta.dll"), {{L'\u6C38', L"red_3x5"}}));
-    const std::string libraryBytes = test_support::ReadFileBytes(library.Plugin(L"mirta.dll"));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(library.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"red_3x5"}}));
+    const std::string libraryBytes = test_support::ReadFileBytes(library.Plugin(LUMBEK_PICTURE_LIBRARY));
     // columns: name, mirta.dll content, base directory ends with a backslash
     const Case cases[] = {
         {"not_a_pe_file", "MZ this is not a library", false},
@@ -496,18 +497,18 @@ TEST_F(PluginQuery, OddPictureSourcesDoNotDisturbTheRun)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseFolder base;
-        ASSERT_TRUE(test_support::WriteFileBytes(base.Plugin(L"mirta.dll"), c.mirta));
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"green_7x4"));
+        ASSERT_TRUE(test_support::WriteFileBytes(base.Plugin(LUMBEK_PICTURE_LIBRARY), c.mirta));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"green_7x4"));
         const std::wstring path = base.Path() + (c.bTrailingBackslash ? L"\\" : L"");
         int nViewsOpen = -1;
         const HostRun run = RunQuery(host.Hwnd(), L"\u6C38", kGbkYong, path.c_str(), [&](DialogDriver& d) {
-            nViewsOpen = test_support::MappedViewsOf(L"mirta.dll");
+            nViewsOpen = test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY);
             test_support::CloseWithEscape(d);
         });
         ASSERT_TRUE(RanAndClosed(run));
         // The doubled backslash still names the library.
         EXPECT_EQ(nViewsOpen, c.bTrailingBackslash ? 1 : 0);
-        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
     }
 }
 
@@ -541,14 +542,14 @@ TEST_F(PluginQuery, ManyRunsLeaveNothingBehind)
         SCOPED_TRACE(c.name);
         BaseFolder base;
         if (c.bLibrary) {
-            ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), pictures));
+            ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), pictures));
         }
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"red_3x5"));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"red_3x5"));
         int nViewsOpen = -1;
         auto runOnce = [&](bool bCountViews) {
             return RunQuery(host.Hwnd(), c.pszChar, kGbkYong, base.Path().c_str(), [&](DialogDriver& d) {
                 if (bCountViews)
-                    nViewsOpen = test_support::MappedViewsOf(L"mirta.dll");
+                    nViewsOpen = test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY);
                 test_support::CloseWithEscape(d);
             });
         };
@@ -564,7 +565,7 @@ TEST_F(PluginQuery, ManyRunsLeaveNothingBehind)
         const size_t nHeapAfter = test_support::HeapBusyBytes();
 
         EXPECT_EQ(nViewsOpen, c.bLibrary ? 1 : 0) << "mapped while the dialog was open";
-        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
         EXPECT_EQ(nSlotsBefore - nSlotsAfter, 0) << "GDI objects lost over " << kRuns << " runs";
         EXPECT_LT(nHeapAfter, nHeapBefore + kHeapSlack)
             << "heap grew by " << static_cast<long long>(nHeapAfter - nHeapBefore) << " bytes over " << kRuns

@@ -19,12 +19,9 @@
 #include <vector>
 
 #include "lumbek.h"
+#include "res/resource.h"
 
 namespace test_support {
-
-// The dialog's caption as the template gives it, "Tarvo查询": how the
-// harness finds the dialog, and what the tests expect a person to see.
-constexpr wchar_t kDialogCaption[] = L"Tarvo\u67E5\u8BE2";
 
 // A plug-in DLL beside the test program, loaded the way a host loads it.
 class PluginModule {

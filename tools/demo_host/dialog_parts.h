@@ -5,5 +5,3 @@
 // needs neither.
 
 #include "res/resource.h"
-
-constexpr wchar_t kDialogCaption[] = L"Tarvo\u67E5\u8BE2";  // "Tarvo查询"
