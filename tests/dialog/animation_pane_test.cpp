@@ -14,6 +14,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/plugin_runs.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ protected:
         Reader();  // both made on the main thread, which runs the dialog
         Timers();
         ASSERT_TRUE(test_support::BuildPictureLibrary(
-            m_base.Plugin(L"mirta.dll"), {{kAnimated, L"animated_40x20"}, {kStillChar, L"framed_40x20"}}));
+            m_base.Plugin(LUMBEK_PICTURE_LIBRARY), {{kAnimated, L"animated_40x20"}, {kStillChar, L"framed_40x20"}}));
     }
 
     HostRun Run(HWND hHost, wchar_t ch, const std::function<void(DialogDriver&)>& script)

@@ -67,7 +67,7 @@ TEST_P(DialogAtThisDpi, FontAndPaneScaleFromNinetySixDpi)
     Reader();
     BaseFolder base;
     if (c.source == Source::Library)
-        ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
+        ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
     else
         ASSERT_TRUE(base.AddFolderPicture(L"\u6C38.gif", L"framed_40x20"));
 

@@ -13,6 +13,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/plugin_runs.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -88,10 +89,10 @@ TEST_P(PaneName, SaysWhichCharactersPictureIsShownOrThatNoneCould)
     ASSERT_NE(Plugin().Query(), nullptr);
     // The library holds 永; the folder holds 𠀀 by its whole name.
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
     ASSERT_TRUE(base.AddFolderPicture(L"\U00020000.gif", L"blue_9x9"));
     if (c.bBlank) {
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     }
 
     HostWindow host;

@@ -14,6 +14,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/plugin_runs.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -200,10 +201,10 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
     const CopyCase& c = GetParam();
     ASSERT_NE(Plugin().Query(), nullptr);
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
     ASSERT_TRUE(base.AddFolderPicture(L"\U00020000.gif", L"framed_600x300"));
     if (c.bBlank) {
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     }
     PutSentinelOnClipboard();
 

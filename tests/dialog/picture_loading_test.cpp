@@ -20,6 +20,7 @@
 #include "tests/support/pixels.h"
 #include "tests/support/process_memory.h"
 #include "pictures/library_format.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -109,13 +110,13 @@ protected:
 TEST_F(PictureLoading, LibraryPictureByIndexPosition)
 {
     BaseFolder base;
-    const std::wstring library = base.Plugin(L"mirta.dll");
+    const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
     ASSERT_TRUE(test_support::BuildPictureLibrary(
         library, {{L'\uFF01', L"gray_6x3"}, {L'\u8FD9', L"yellow_5x6"}, {L'A', L"red_3x5"}, {L'R', L"white_8x2"},
                   {L'\u4E00', L"green_7x4"}, {L'\u6C38', L"blue_9x9"}, {L'\xD840', L"cyan_4x8"}}));
     ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kPictureType, pictures::PictureResourceId(1), "GIF89a, then nothing that decodes"));
     ASSERT_TRUE(base.AddFolderPicture(L"R.gif", L"framed_40x20"));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
 
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
@@ -136,12 +137,12 @@ TEST_F(PictureLoading, LibraryPictureByIndexPosition)
 TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
 {
     BaseFolder base;
-    const std::wstring library = base.Plugin(L"mirta.dll");
+    const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
     ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'A', L"red_3x5"}}));
     // B at position 1 has no GIF 101.
     ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes({'A', 'B', 0})));
     ASSERT_TRUE(base.AddFolderPicture(L"B.gif", L"framed_40x20"));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
             {
@@ -156,10 +157,10 @@ TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
 TEST_F(PictureLoading, CharacterBeyondTheBmpByItsHighSurrogateElseItsOwnFile)
 {
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"),
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY),
                                                   {{L'A', L"red_3x5"}, {L'\xD840', L"cyan_4x8"}}));
     ASSERT_TRUE(base.AddFolderPicture(L"\U00020400.gif", L"blue_9x9"));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
             {
@@ -174,8 +175,8 @@ TEST_F(PictureLoading, CharacterBeyondTheBmpByItsHighSurrogateElseItsOwnFile)
 TEST_F(PictureLoading, OneEntryIndex)
 {
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"blue_9x9"}}));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"blue_9x9"}}));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
             {
@@ -190,7 +191,7 @@ TEST_F(PictureLoading, OneEntryIndex)
 TEST_F(PictureLoading, PositionsBeyondResourceIdsGoToFolder)
 {
     BaseFolder base;
-    const std::wstring library = base.Plugin(L"mirta.dll");
+    const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
     ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'\x01', L"red_3x5"}}));  // GIF 100 is red
     // Sorted, with repeats: unit 2 alone at 65435 (GIF 0xFFFF), unit 4 alone
     // at 65536 (100 + 65536 cut to 16 bits would be GIF 100).
@@ -202,7 +203,7 @@ TEST_F(PictureLoading, PositionsBeyondResourceIdsGoToFolder)
     ASSERT_EQ(units.size(), 65538u);
     ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(units)));
     ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kPictureType, 0xFFFF, test_support::FixtureGif(L"blue_9x9")));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
 
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
@@ -219,7 +220,7 @@ TEST_F(PictureLoading, FolderModeFiles)
 {
     BaseFolder withBlank;
     ASSERT_TRUE(withBlank.AddFolderPicture(L"\u6C38.gif", L"blue_9x9"));
-    ASSERT_TRUE(withBlank.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(withBlank.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     ASSERT_TRUE(withBlank.AddFolderPicture(L".gif", L"white_8x2"));
     ASSERT_TRUE(withBlank.AddFolderPicture(L"\U00020000.gif", L"green_7x4"));
     // columns: name, character, result, picture held
@@ -377,7 +378,7 @@ TEST_F(PictureLoading, FolderFileThatCannotBeUsedFails)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseFolder base;
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
         if (c.content == "<dir>") {
             ASSERT_TRUE(CreateDirectoryW(base.Compose(L"\u6C38.gif").c_str(), nullptr));
         } else {
@@ -403,7 +404,7 @@ TEST_F(PictureLoading, FolderFileIsReadWithReadSharing)
         SCOPED_TRACE(c.name);
         BaseFolder base;
         ASSERT_TRUE(base.AddFolderPicture(L"\u6C38.gif", L"blue_9x9"));
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
         HANDLE hHeld = CreateFileW(base.Compose(L"\u6C38.gif").c_str(), GENERIC_READ, c.nShareMode, nullptr,
                                    OPEN_EXISTING, 0, nullptr);
         ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
@@ -415,8 +416,8 @@ TEST_F(PictureLoading, FolderFileIsReadWithReadSharing)
 TEST_F(PictureLoading, NoHostWindowLoadsNothing)
 {
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'A', L"red_3x5"}}));
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'A', L"red_3x5"}}));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     ComposeProbe dialog;
     dialog.m_strChar = L"A";
     dialog.m_strBasePath = base.Path().c_str();
@@ -434,7 +435,7 @@ TEST_F(PictureLoading, NoHostWindowLoadsNothing)
 TEST_F(PictureLoading, HolderOwnsExactlyOneDecodedBitmap)
 {
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'A', L"red_3x5"}}));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'A', L"red_3x5"}}));
     const int nSlotsBefore = test_support::FreeGdiSlots();
     HANDLE hLast = nullptr;
     {

@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 
-#include "pictures/library_format.h"
 #include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
+#include "pictures/library_format.h"
+#include "pictures/picture_check.h"
+#include "res/resource.h"
 #include "tests/support/process_memory.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -73,7 +77,7 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
     case Library::NoOptionalHeader: {
         ASSERT_TRUE(test_support::BuildPictureLibrary(path, {{L'A', L"red_3x5"}}));
         // 4 MiB more, so that what the loader keeps of it shows.
-        ASSERT_TRUE(test_support::SetLibraryResource(path, L"GIF", GIF_ID_BASE + 1, std::string(4 << 20, 'x')));
+        ASSERT_TRUE(test_support::SetLibraryResource(path, pictures::kPictureType, pictures::PictureResourceId(1), std::string(4 << 20, 'x')));
         std::string bytes = test_support::ReadFileBytes(path);
         ASSERT_GT(bytes.size(), 0x40u);
         const size_t nSizeAt = static_cast<unsigned char>(bytes[0x3C]) + 4 + 16;
@@ -122,39 +126,39 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
     // The folder's blank.gif is black_2x7.
     // columns: name, mirta.dll, sovel.dll, library opened, index copy, character, picture, base ends with "\"
     const Case cases[] = {
-        {"first_only", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5"},
-        {"second_only", Library::None, Library::TwoChars, L"sovel.dll", twoChars, L"B", L"cyan_4x8"},
-        {"both_first_wins", Library::OneChar, Library::TwoChars, L"mirta.dll", oneChar, L"A", L"red_3x5"},
-        {"first_without_index_second_not_tried", Library::NoIndex, Library::TwoChars, L"mirta.dll", "", L"A",
+        {"first_only", Library::OneChar, Library::None, LUMBEK_PICTURE_LIBRARY, oneChar, L"A", L"red_3x5"},
+        {"second_only", Library::None, Library::TwoChars, LUMBEK_FALLBACK_PICTURE_LIBRARY, twoChars, L"B", L"cyan_4x8"},
+        {"both_first_wins", Library::OneChar, Library::TwoChars, LUMBEK_PICTURE_LIBRARY, oneChar, L"A", L"red_3x5"},
+        {"first_without_index_second_not_tried", Library::NoIndex, Library::TwoChars, LUMBEK_PICTURE_LIBRARY, "", L"A",
          L"black_2x7"},
-        {"mapped_as_data_so_its_code_never_runs", Library::Refusing, Library::TwoChars, L"mirta.dll", oneChar, L"A",
+        {"mapped_as_data_so_its_code_never_runs", Library::Refusing, Library::TwoChars, LUMBEK_PICTURE_LIBRARY, oneChar, L"A",
          L"black_2x7"},
-        {"first_not_a_module", Library::NotPe, Library::TwoChars, L"sovel.dll", twoChars, L"A", L"green_7x4"},
+        {"first_not_a_module", Library::NotPe, Library::TwoChars, LUMBEK_FALLBACK_PICTURE_LIBRARY, twoChars, L"A", L"green_7x4"},
         {"neither_folder_mode", Library::None, Library::None, nullptr, "", L"A", L"black_2x7"},
         {"neither_opens", Library::NotPe, Library::NotPe, nullptr, "", L"A", L"black_2x7"},
-        {"empty_index", Library::EmptyIndex, Library::None, L"mirta.dll", "", L"A", L"black_2x7"},
-        {"index_without_terminator", Library::NoTerminator, Library::None, L"mirta.dll", unterminated, L"\u4E00",
+        {"empty_index", Library::EmptyIndex, Library::None, LUMBEK_PICTURE_LIBRARY, "", L"A", L"black_2x7"},
+        {"index_without_terminator", Library::NoTerminator, Library::None, LUMBEK_PICTURE_LIBRARY, unterminated, L"\u4E00",
          L"green_7x4"},
-        {"index_of_odd_size", Library::OddSize, Library::None, L"mirta.dll", unterminated, L"\u4E00",
+        {"index_of_odd_size", Library::OddSize, Library::None, LUMBEK_PICTURE_LIBRARY, unterminated, L"\u4E00",
          L"green_7x4"},
-        {"index_copied_to_its_first_terminator", Library::UnitsAfterTerminator, Library::None, L"mirta.dll",
+        {"index_copied_to_its_first_terminator", Library::UnitsAfterTerminator, Library::None, LUMBEK_PICTURE_LIBRARY,
          IndexBytes({0x0041, 0x4E00, 0}), L"\u4E00", L"green_7x4"},
-        {"index_copied_to_the_formats_bound", Library::PastTheBound, Library::None, L"mirta.dll", bounded,
+        {"index_copied_to_the_formats_bound", Library::PastTheBound, Library::None, LUMBEK_PICTURE_LIBRARY, bounded,
          L"\x0001", L"red_3x5"},
         // Refused before the loader sees it, which would keep a view of it.
-        {"first_without_optional_header", Library::NoOptionalHeader, Library::TwoChars, L"sovel.dll", twoChars,
+        {"first_without_optional_header", Library::NoOptionalHeader, Library::TwoChars, LUMBEK_FALLBACK_PICTURE_LIBRARY, twoChars,
          L"A", L"green_7x4"},
-        {"old_layout_still_opens", Library::OldLayout, Library::None, L"mirta.dll", twoChars, L"B", L"cyan_4x8"},
-        {"base_with_trailing_backslash", Library::OneChar, Library::None, L"mirta.dll", oneChar, L"A", L"red_3x5",
+        {"old_layout_still_opens", Library::OldLayout, Library::None, LUMBEK_PICTURE_LIBRARY, twoChars, L"B", L"cyan_4x8"},
+        {"base_with_trailing_backslash", Library::OneChar, Library::None, LUMBEK_PICTURE_LIBRARY, oneChar, L"A", L"red_3x5",
          true},
     };
     test_support::HostWindow host;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseFolder base;
-        WriteLibrary(base, L"mirta.dll", c.mirta);
-        WriteLibrary(base, L"sovel.dll", c.sovel);
-        ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+        WriteLibrary(base, LUMBEK_PICTURE_LIBRARY, c.mirta);
+        WriteLibrary(base, LUMBEK_FALLBACK_PICTURE_LIBRARY, c.sovel);
+        ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
 
         ComposeProbe dialog;
         dialog.m_hHostWnd = host.Hwnd();
@@ -185,8 +189,8 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         EXPECT_FALSE(dialog.m_hPictureLib.IsValid());
         EXPECT_EQ(dialog.m_pCharIndex, nullptr);
         EXPECT_FALSE(dialog.m_hCharIndex.IsValid());
-        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
-        EXPECT_EQ(test_support::MappedViewsOf(L"sovel.dll"), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_FALLBACK_PICTURE_LIBRARY), 0);
     }
 }
 
@@ -206,8 +210,8 @@ unsigned long long CommittedBytes()
 TEST(PictureSource, ALibraryTheLoaderWouldRefuseCostsNothing)
 {
     BaseFolder base;
-    WriteLibrary(base, L"mirta.dll", Library::NoOptionalHeader);
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"black_2x7"));
+    WriteLibrary(base, LUMBEK_PICTURE_LIBRARY, Library::NoOptionalHeader);
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     test_support::HostWindow host;
     auto open = [&] {
         ComposeProbe dialog;
@@ -228,18 +232,48 @@ TEST(PictureSource, ALibraryTheLoaderWouldRefuseCostsNothing)
     EXPECT_LT(nGrowth, 256 * 1024) << kDialogs << " dialogs committed " << nGrowth << " bytes more";
 }
 
-// The format is what libraries already carry: changed here, every library
-// made before would show nothing.
-TEST(LibraryFormat, TheIdsTypesAndNamesAreTheOnesLibrariesCarry)
+// The one test that pins literal values; every other test uses the names.
+// The format is what libraries already carry, the caption what people and
+// drivers look for, the bounds and their texts what library makers read:
+// changed here, libraries made before would show nothing, or the tools
+// would say one thing and the plug-in do another.
+TEST(PinnedValues, AreTheOnesLibrariesPeopleAndDriversKnow)
 {
     EXPECT_EQ(IDR_CHAR_INDEX, 5000);
     EXPECT_EQ(GIF_ID_BASE, 100);
+    EXPECT_EQ(pictures::PictureResourceId(0), 100);
+    EXPECT_EQ(pictures::PictureResourceId(65435), 0xFFFF);
     EXPECT_STREQ(pictures::kCharIndexType, L"DAT");
     EXPECT_STREQ(pictures::kPictureType, L"GIF");
     EXPECT_EQ(pictures::kLastPositionWithId, 65435u);
     EXPECT_EQ(pictures::kMaxLibraryCharacters, 65436u);
+    EXPECT_EQ(pictures::kMaxCharIndexUnits, 65537u);
+    static_assert(std::size(kPictureLibraryNames) == 2, "the library and its fallback");
     EXPECT_STREQ(kPictureLibraryNames[0], L"mirta.dll");
     EXPECT_STREQ(kPictureLibraryNames[1], L"sovel.dll");
+    EXPECT_STREQ(kDialogCaption, L"Tarvo\u67E5\u8BE2");
+
+    EXPECT_EQ(pictures::kMaxPictureSide, 1024u);
+    EXPECT_EQ(pictures::kMaxPicturePixels, 1024ull * 1024ull);
+    EXPECT_EQ(pictures::kMaxPictureFrames, 1024u);
+    EXPECT_EQ(pictures::kMaxPictureBytes, size_t{64} << 20);
+    using pictures::PictureRefusal;
+    // columns: refusal, its text
+    const struct {
+        PictureRefusal refusal;
+        const wchar_t* text;
+    } reasons[] = {
+        {PictureRefusal::None, L"fits the bounds"},
+        {PictureRefusal::Empty, L"empty"},
+        {PictureRefusal::TooManyBytes, L"more than 64 MiB of data"},
+        {PictureRefusal::UnknownFormat, L"not a GIF or BMP picture"},
+        {PictureRefusal::Truncated, L"cut off before its end"},
+        {PictureRefusal::Malformed, L"damaged structure"},
+        {PictureRefusal::TooLarge, L"larger than 1024 x 1024 pixels, or more pixels than that in all its frames"},
+        {PictureRefusal::TooManyFrames, L"more than 1024 frames"},
+    };
+    for (const auto& reason : reasons)
+        EXPECT_EQ(pictures::DescribePictureRefusal(reason.refusal), reason.text);
 }
 
 }  // namespace

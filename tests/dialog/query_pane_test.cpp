@@ -13,6 +13,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/plugin_runs.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
         ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
         Reader();  // made on the main thread, which runs the dialog
         ASSERT_TRUE(test_support::BuildPictureLibrary(
-            m_base.Plugin(L"mirta.dll"), {{kYong, L"framed_40x20"}, {kBig, L"framed_600x300"}}));
+            m_base.Plugin(LUMBEK_PICTURE_LIBRARY), {{kYong, L"framed_40x20"}, {kBig, L"framed_600x300"}}));
     }
 
     HostRun Run(HWND hHost, const std::wstring& strChar, const std::function<void(DialogDriver&)>& script)

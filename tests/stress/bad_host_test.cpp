@@ -14,6 +14,7 @@
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/window_procedure.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ TEST(BadHost, TheHostWindowIsEnabledAgainOnEveryWayOutOfTheDialog)
 {
     ASSERT_NE(test_support::Plugin().Query(), nullptr);
     BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"), {{L'\u6C38', L"framed_40x20"}}));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
     HostWindow host;
     DestroyingHost destroying(host.Hwnd());
 

@@ -30,6 +30,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/process_memory.h"
 #include "tests/support/resource_entry.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ private:
 
 bool Replace(const BaseFolder& base, const wchar_t* pszType, WORD nId, const std::string& data)
 {
-    return test_support::SetLibraryResource(base.Plugin(L"mirta.dll"), pszType, nId, data);
+    return test_support::SetLibraryResource(base.Plugin(LUMBEK_PICTURE_LIBRARY), pszType, nId, data);
 }
 
 bool ReplaceIndex(const BaseFolder& base, const std::vector<WORD>& units, const std::string& extra = "")
@@ -425,8 +426,8 @@ private:
     void Make(Source source, const BaseFolder& base)
     {
         Check(base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
-              base.AddFolderPicture(L"blank.gif", L"framed_30x12") && base.AddFolderPicture(L".gif", L"framed_20x10"));
-        const std::wstring library = base.Plugin(L"mirta.dll");
+              base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"framed_30x12") && base.AddFolderPicture(L".gif", L"framed_20x10"));
+        const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
         const bool bLibrary = !IsFolderMode(source) && source != Source::NotPe && source != Source::PeWithoutResources;
         if (bLibrary) {
             Check(test_support::BuildPictureLibrary(
@@ -940,7 +941,7 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
     std::printf("[ figures  ] each row of the second pass:\n%s[ figures  ] the whole second pass:%s\n",
                 figures.c_str(), grown.message());
     EXPECT_TRUE(grown);
-    EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+    EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
 }
 
 // The GIF with its image data overwritten: its structure is whole, and
@@ -960,8 +961,8 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
     const std::string damaged = WithDamagedImageData(test_support::FixtureGif(L"framed_600x300"));
     ASSERT_GT(LoaderLoss(damaged), 0) << "the bare decoder must lose memory on it, or the test proves nothing";
     BaseFolder base;
-    ASSERT_TRUE(base.AddFolderPicture(L"blank.gif", L"framed_30x12"));
-    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(L"mirta.dll"),
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"framed_30x12"));
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY),
                                                   {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
     ASSERT_TRUE(Replace(base, pictures::kPictureType, pictures::PictureResourceId(1), damaged));
 

@@ -21,6 +21,7 @@
 #include "tests/support/process_memory.h"
 #include "tests/support/window_procedure.h"
 #include "pictures/library_format.h"
+#include "lumbek.h"
 
 namespace {
 
@@ -68,14 +69,14 @@ public:
     explicit SoakBase(bool bLibrary)
     {
         m_ok = base.AddFolderPicture(L"\u4E2D.gif", L"framed_40x20") &&
-               base.AddFolderPicture(L"blank.gif", L"framed_30x12") &&
+               base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"framed_30x12") &&
                CreateDirectoryW(base.Compose(L"\u5922.gif").c_str(), nullptr);
         if (bLibrary) {
             std::vector<WORD> index;
             for (WORD unit = 0x6C38; index.size() < 2048; ++unit)
                 index.push_back(unit);
             index.push_back(0);
-            const std::wstring library = base.Plugin(L"mirta.dll");
+            const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
             m_ok = m_ok && test_support::BuildPictureLibrary(library, {{L'\u6C38', L"framed_600x300"}}) &&
                    test_support::SetLibraryResource(library, pictures::kCharIndexType, IDR_CHAR_INDEX, test_support::IndexBytes(index));
         }
@@ -136,7 +137,7 @@ protected:
         PrintFigures(bLibrary ? "dialog opened and closed, library mode" : "dialog opened and closed, folder mode",
                      nCycles, grown);
         EXPECT_TRUE(grown);
-        EXPECT_EQ(test_support::MappedViewsOf(L"mirta.dll"), 0);
+        EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
     }
 
     HostWindow m_host;

@@ -59,7 +59,7 @@ std::string IndexBytes(const std::vector<WORD>& units)
 
 BaseFolder::BaseFolder()
 {
-    m_scratch.MakeFolder(L"plugin\\compose");
+    m_scratch.MakeFolder(LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER);
 }
 
 bool BaseFolder::AddFolderPicture(const std::wstring& fileName, const std::wstring& fixture) const

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lumbek.h"
 #include "tests/support/paths.h"
 
 namespace test_support {
@@ -41,8 +42,11 @@ class BaseFolder {
 public:
     BaseFolder();
     const std::wstring& Path() const { return m_scratch.Path(); }
-    std::wstring Plugin(const std::wstring& name) const { return Path() + L"\\plugin\\" + name; }
-    std::wstring Compose(const std::wstring& name) const { return Path() + L"\\plugin\\compose\\" + name; }
+    std::wstring Plugin(const std::wstring& name) const { return Path() + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" + name; }
+    std::wstring Compose(const std::wstring& name) const
+    {
+        return Path() + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\" + name;
+    }
     // Copies a fixture GIF into the picture folder under a file name.
     bool AddFolderPicture(const std::wstring& fileName, const std::wstring& fixture) const;
 

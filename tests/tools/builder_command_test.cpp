@@ -15,6 +15,7 @@
 #include "tests/tools/program_run.h"
 #include "tools/picture_library/library_builder.h"
 #include "pictures/library_format.h"
+#include "pictures/picture_check.h"
 
 namespace {
 
@@ -166,7 +167,8 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
     };
     const std::string huge = test_support::MakeGif(30000, 30000, {{0, 0, 30000, 30000}});
     const std::string cut = CutOff(FixtureGif(L"framed_600x300"));
-    const std::wstring kLarge = L"will not show (larger than 1024 x 1024 pixels";
+    const std::wstring kLarge =
+        L"will not show (" + pictures::DescribePictureRefusal(pictures::PictureRefusal::TooLarge) + L"): ";
     const std::wstring kCut = L"will not show (cut off before its end): ";
     // columns: name, input files, options, stderr lines
     const Case cases[] = {

@@ -15,6 +15,7 @@
 #include "tests/tools/program_run.h"
 #include "tools/picture_library/library_builder.h"
 #include "pictures/library_format.h"
+#include "pictures/picture_check.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     // position, code point, character, reason
     const std::vector<std::wstring> expected = {
         L"1\tU+0042\tB\tcut off before its end",
-        L"2\tU+0043\tC\tlarger than 1024 x 1024 pixels, or more pixels than that in all its frames",
+        L"2\tU+0043\tC\t" + pictures::DescribePictureRefusal(pictures::PictureRefusal::TooLarge),
         L"3\tU+0044\tD\tdamaged image data",
         // The loader gives no data for an empty resource: to the plug-in it is none.
         L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",
