@@ -23,11 +23,4 @@ void WriteText(HANDLE hOut, const std::wstring& text)
     WriteFile(hOut, utf8.data(), static_cast<DWORD>(utf8.size()), &nWritten, nullptr);
 }
 
-wchar_t ShownCharacter(wchar_t ch)
-{
-    const bool bControl = ch < 0x20 || (ch >= 0x7F && ch <= 0x9F);
-    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
-    return bControl || bSurrogate ? L'?' : ch;
-}
-
 }  // namespace picture_library

@@ -19,6 +19,7 @@
 #include "tools/picture_library/library_extract.h"
 #include "tools/picture_library/library_layout.h"
 #include "tools/picture_library/library_reader.h"
+#include "tools/picture_library/listing.h"
 #include "tools/picture_library/tool_failure.h"
 
 namespace {
@@ -173,22 +174,6 @@ int Build(const CommandLine& command)
     return kExitDone;
 }
 
-std::wstring PictureLine(size_t nPosition, wchar_t ch, const std::wstring& last)
-{
-    wchar_t line[64];
-    std::swprintf(line, 64, L"%zu\tU+%04X\t%lc\t", nPosition, static_cast<unsigned>(static_cast<WORD>(ch)),
-                  static_cast<wint_t>(picture_library::ShownCharacter(ch)));
-    return line + last + L"\n";
-}
-
-// "64x64", or "-" when the library has no picture whose size can be read.
-std::wstring ListedSize(const picture_library::PictureSize& size)
-{
-    if (size.width == 0 && size.height == 0)
-        return L"-";
-    return std::to_wstring(size.width) + L"x" + std::to_wstring(size.height);
-}
-
 int List(const CommandLine& command)
 {
     std::vector<picture_library::IndexEntry> entries;
@@ -197,7 +182,8 @@ int List(const CommandLine& command)
         return Refuse(outcome);
     std::wstring text;
     for (size_t i = 0; i < entries.size(); ++i)
-        text += PictureLine(i, entries[i].ch, std::to_wstring(entries[i].gifBytes) + L"\t" + ListedSize(entries[i].size));
+        text += picture_library::PositionLine(i, static_cast<WORD>(entries[i].ch),
+                                              picture_library::ListedPicture(entries[i].gifBytes, entries[i].size));
     Out(text);
     return kExitDone;
 }
@@ -219,7 +205,7 @@ int Check(const CommandLine& command)
             L"page by page (extract it into a folder, then build from that folder)");
     std::wstring text;
     for (const picture_library::UnshownPicture& picture : unshown)
-        text += PictureLine(picture.nPosition, picture.ch, picture.reason);
+        text += picture_library::PositionLine(picture.nPosition, static_cast<WORD>(picture.ch), picture.reason);
     text += L"checked " + std::to_wstring(nPictures) + L" pictures: " +
             (unshown.empty() ? std::wstring(L"all show") : std::to_wstring(unshown.size()) + L" will not show") +
             L"\n";

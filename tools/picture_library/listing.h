@@ -1,0 +1,25 @@
+#pragma once
+// The lines the tools print about index positions, made the same way by the
+// Windows program and the native one: position, U+XXXX, the character as a
+// terminal can show it, and what is said of it, tab-separated.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "tools/picture_library/picture_size.h"
+
+namespace picture_library {
+
+// The character as a listing shows it: '?' for control characters (C0, DEL
+// and C1) and lone surrogates, which a terminal would act on or mangle.
+wchar_t ShownCharacter(std::uint16_t unit);
+
+// "12\tU+6C38\t永\t" + last + "\n"
+std::wstring PositionLine(size_t nPosition, std::uint16_t unit, const std::wstring& last);
+
+// list's last columns: the declared bytes, then "64x64", or "-" when no
+// picture of the library could be read for its size.
+std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size);
+
+}  // namespace picture_library
