@@ -16,12 +16,7 @@ LibraryLayout LayoutOfLibraryFile(const std::wstring& path)
     std::vector<unsigned char> head(pictures::kLibraryHeadBytes);
     const size_t nRead = std::fread(head.data(), 1, head.size(), pFile);
     std::fclose(pFile);
-    // Whether the sections fit the file is check's own finding, told apart.
-    if (pictures::SectionsStartOnPages(head.data(), nRead))
-        return LibraryLayout::Mapped;
-    const bool bLibrary =
-        pictures::CheckLibraryHeaders(head.data(), nRead, ~std::uint64_t{0}) == pictures::LibraryHeaders::Fit;
-    return bLibrary ? LibraryLayout::Copied : LibraryLayout::Unknown;
+    return LayoutOfHead(head.data(), nRead);
 }
 
 }  // namespace picture_library

@@ -29,6 +29,8 @@ public:
 
     // The picture of an index position, as the plug-in looks it up.
     pictures::LibraryLookup Picture(size_t nPosition) const;
+    // Its resources, for the checks shared with the native tools.
+    CModuleResources Resources() const { return CModuleResources(m_library.Get()); }
     // Its declared size, without reading it; 0 when there is none.
     DWORD DeclaredPictureBytes(size_t nPosition) const;
 

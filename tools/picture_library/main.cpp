@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "pictures/pane_size.h"
 #include "tools/picture_library/console_output.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_check.h"
@@ -20,6 +19,7 @@
 #include "tools/picture_library/library_layout.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/listing.h"
+#include "tools/picture_library/position_checks.h"
 #include "tools/picture_library/tool_failure.h"
 
 namespace {
@@ -41,19 +41,11 @@ void Err(const std::wstring& text)
     WriteText(GetStdHandle(STD_ERROR_HANDLE), L"lumbek-pictures: " + text + L"\n");
 }
 
-constexpr size_t kWarningsNamed = 10;
-
-// Pictures the pane cuts off, on stderr: the first few by name, then a
-// count of the rest. They change no exit code.
+// Pictures the pane cuts off, on stderr. They change no exit code.
 void WarnOverPane(const picture_library::Outcome& outcome)
 {
-    const std::wstring area = std::to_wstring(pictures::kPanePictureWidth) + L" x " +
-                              std::to_wstring(pictures::kPanePictureHeight);
-    for (size_t i = 0; i < outcome.overPane.size() && i < kWarningsNamed; ++i)
-        Err(L"warning: larger than the pane (" + area + L" pixels at 96 DPI), cut off: " + outcome.overPane[i]);
-    if (outcome.overPane.size() > kWarningsNamed)
-        Err(L"warning: " + std::to_wstring(outcome.overPane.size() - kWarningsNamed) +
-            L" more pictures larger than the pane; list shows the size of each");
+    for (const std::wstring& line : picture_library::OverPaneWarnings(outcome.overPane))
+        Err(line);
 }
 
 int Refuse(const picture_library::Outcome& outcome)
@@ -200,15 +192,11 @@ int Check(const CommandLine& command)
     WarnOverPane(outcome);
     // Every picture still shows; only each opening costs more.
     if (picture_library::LayoutOfLibraryFile(command.paths[0]) == picture_library::LibraryLayout::Copied)
-        Err(L"warning: old layout: " + command.paths[0] +
-            L" is copied whole into memory at every opening of the dialog; build it again to have it mapped "
-            L"page by page (extract it into a folder, then build from that folder)");
+        Err(picture_library::OldLayoutWarning(command.paths[0]));
     std::wstring text;
     for (const picture_library::UnshownPicture& picture : unshown)
         text += picture_library::PositionLine(picture.nPosition, static_cast<WORD>(picture.ch), picture.reason);
-    text += L"checked " + std::to_wstring(nPictures) + L" pictures: " +
-            (unshown.empty() ? std::wstring(L"all show") : std::to_wstring(unshown.size()) + L" will not show") +
-            L"\n";
+    text += picture_library::CheckSummary(nPictures, unshown.size()) + L"\n";
     Out(text);
     return unshown.empty() ? kExitDone : kExitRefused;
 }
