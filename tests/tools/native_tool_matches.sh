@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# The native lumbek-pictures and the Windows one list the same libraries
-# alike: the same lines and messages, byte for byte (both are given the
-# same Unix paths, which Wine takes as they are), and the same exit codes.
+# The native lumbek-pictures and the Windows one list and check the same
+# libraries alike: the same lines and messages, byte for byte (both are
+# given the same Unix paths, which Wine takes as they are), and the same
+# exit codes; the native check adds only its note that it decoded nothing.
 #
-#   tests/tools/native_list_matches.sh NATIVE_PROGRAM CROSS_BIN PICTURES_FOLDER   (needs WINEPREFIX)
+#   tests/tools/native_tool_matches.sh NATIVE_PROGRAM CROSS_BIN PICTURES_FOLDER   (needs WINEPREFIX)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 native="$1" bin="$2" pictures="$3"
@@ -17,33 +18,41 @@ fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 windows build --quiet "$work/built.dll" "$pictures" >/dev/null 2>"$work/build.err" || fail "build: $(cat "$work/build.err")"
 printf 'MZ, but no module' >"$work/text.dll"
 
-# columns: library, expected exit code
-while read -r library code; do
+# columns: command, library, expected exit code
+while read -r command library code; do
     for side in windows native; do
         status=0
         if [ $side = windows ]; then
-            windows list "$library" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+            windows "$command" "$library" >"$work/$side.out" 2>"$work/$side.err" || status=$?
         else
-            "$native" list "$library" >"$work/$side.out" 2>"$work/$side.err" || status=$?
+            "$native" "$command" "$library" >"$work/$side.out" 2>"$work/$side.err" || status=$?
         fi
-        [ "$status" -eq "$code" ] || fail "$side list $library: exit $status, not $code"
-        tr -d '\r' <"$work/$side.err" >"$work/$side.message"
+        [ "$status" -eq "$code" ] || fail "$side $command $library: exit $status, not $code"
+        tr -d '\r' <"$work/$side.err" | grep -v "^lumbek-pictures: note: not decoded: " >"$work/$side.message" || true
     done
-    cmp -s "$work/windows.out" "$work/native.out" || fail "list $library: the lines differ"
-    cmp -s "$work/windows.message" "$work/native.message" || fail "list $library: the messages differ: $(cat "$work/windows.message") / $(cat "$work/native.message")"
-    echo "list $(basename "$library"): exit $code, $(wc -l <"$work/native.out") lines alike, message: $(cat "$work/native.message")"
+    cmp -s "$work/windows.out" "$work/native.out" || fail "$command $library: the lines differ"
+    cmp -s "$work/windows.message" "$work/native.message" ||
+        fail "$command $library: the messages differ: $(cat "$work/windows.message") / $(cat "$work/native.message")"
+    if [ "$command" = check ] && [ "$code" -eq 0 ] && ! grep -q "^lumbek-pictures: note: not decoded: " "$work/native.err"; then
+        fail "native check $library: no note that it decoded nothing"
+    fi
+    echo "$command $(basename "$library"): exit $code, $(wc -l <"$work/native.out") lines alike, messages: $(cat "$work/native.message")"
 done <<LIBRARIES
-$work/built.dll 0
-$bin/old_layout_library.dll 0
-$bin/picture_library_template.dll 1
-$work/text.dll 1
-$work/missing.dll 1
+list $work/built.dll 0
+list $bin/old_layout_library.dll 0
+list $bin/picture_library_template.dll 1
+list $work/text.dll 1
+list $work/missing.dll 1
+check $work/built.dll 0
+check $bin/old_layout_library.dll 0
+check $bin/picture_library_template.dll 1
+check $work/text.dll 1
 LIBRARIES
 
 # Wrong use: the usage, exit 2, on both.
 for side in windows native; do
     status=0
-    if [ $side = windows ]; then windows list 2>"$work/usage.err" || status=$?; else "$native" list 2>"$work/usage.err" || status=$?; fi
+    if [ $side = windows ]; then windows check 2>"$work/usage.err" || status=$?; else "$native" check 2>"$work/usage.err" || status=$?; fi
     [ "$status" -eq 2 ] && grep -q "^lumbek-pictures: usage: " "$work/usage.err" || fail "$side: wrong use gives exit $status"
 done
 [ "$failures" -eq 0 ]
