@@ -171,7 +171,8 @@ for toolchain in gcc clang; do
         fail "the sample host does not build with $toolchain through the CMake package"
     }
 done
-x86_64-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror "$here/dialog_driver.c" -o "$work/dialog_driver.exe" -static ||
+x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -I "$root" "$here/dialog_driver.cpp" \
+    -o "$work/dialog_driver.exe" -static ||
     fail "the dialog driver does not compile"
 
 export WINEPREFIX="$build/wineprefix" LC_ALL=C.UTF-8

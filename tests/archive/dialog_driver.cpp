@@ -3,19 +3,22 @@
  *
  *   dialog_driver.exe
  *
- * It waits up to 60 s for the dialog (a dialog window titled "Tarvo查询"),
- * presses its "查询" button (the dialog then reports the lookup to its host
- * with message 1257), waits a second, and closes it with WM_CLOSE, as the
- * close box does. Exit 0 once it has done both, 1 when no dialog came. */
+ * It waits up to 60 s for the dialog (a dialog window with the template's
+ * caption, res/resource.h), presses its "查询" button (the dialog then
+ * reports the lookup to its host with message 1257), waits a second, and
+ * closes it with WM_CLOSE, as the close box does. Exit 0 once it has done
+ * both, 1 when no dialog came. */
 #include <stdio.h>
 #include <windows.h>
+
+#include "res/resource.h"
 
 int main(void)
 {
     HWND dialog = NULL;
     int waited;
     for (waited = 0; waited < 600 && dialog == NULL; ++waited) {
-        dialog = FindWindowW(L"#32770", L"Tarvo\x67E5\x8BE2");
+        dialog = FindWindowW(L"#32770", kDialogCaption);
         if (dialog == NULL || !IsWindowVisible(dialog)) {
             dialog = NULL;
             Sleep(100);
