@@ -17,6 +17,21 @@ fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
 # One library built by the Windows program from the sample pictures.
 windows build --quiet "$work/built.dll" "$pictures" >/dev/null 2>"$work/build.err" || fail "build: $(cat "$work/build.err")"
 printf 'MZ, but no module' >"$work/text.dll"
+# The same library damaged as a library maker's tools might leave it
+# (Debian's pefile): position 0's entry declares a gigabyte, past the file;
+# position 1's picture is zeros after its header; position 2's is empty.
+/usr/bin/python3 - "$work/built.dll" "$work/damaged.dll" <<'PY'
+import sys
+import pefile
+pe = pefile.PE(sys.argv[1])
+gif = next(t for t in pe.DIRECTORY_ENTRY_RESOURCE.entries if t.name is not None and str(t.name) == "GIF")
+entries = [name.directory.entries[0].data.struct for name in gif.directory.entries]
+entries[0].Size = 0x40000000
+at = pe.get_offset_from_rva(entries[1].OffsetToData)
+pe.set_bytes_at_offset(at + 13, bytes(entries[1].Size - 13))
+entries[2].Size = 0
+pe.write(sys.argv[2])
+PY
 
 # columns: command, library, expected exit code
 while read -r command library code; do
@@ -33,17 +48,19 @@ while read -r command library code; do
     cmp -s "$work/windows.out" "$work/native.out" || fail "$command $library: the lines differ"
     cmp -s "$work/windows.message" "$work/native.message" ||
         fail "$command $library: the messages differ: $(cat "$work/windows.message") / $(cat "$work/native.message")"
-    if [ "$command" = check ] && [ "$code" -eq 0 ] && ! grep -q "^lumbek-pictures: note: not decoded: " "$work/native.err"; then
+    if [ "$command" = check ] && grep -q "^checked " "$work/native.out" && ! grep -q "^lumbek-pictures: note: not decoded: " "$work/native.err"; then
         fail "native check $library: no note that it decoded nothing"
     fi
     echo "$command $(basename "$library"): exit $code, $(wc -l <"$work/native.out") lines alike, messages: $(cat "$work/native.message")"
 done <<LIBRARIES
 list $work/built.dll 0
+list $work/damaged.dll 0
 list $bin/old_layout_library.dll 0
 list $bin/picture_library_template.dll 1
 list $work/text.dll 1
 list $work/missing.dll 1
 check $work/built.dll 0
+check $work/damaged.dll 1
 check $bin/old_layout_library.dll 0
 check $bin/picture_library_template.dll 1
 check $work/text.dll 1

@@ -126,10 +126,15 @@ pictures::ResourceBytes FileResources::Find(std::uint16_t nId, const wchar_t* ps
 {
     const DataEntry entry = Locate(nId, pszType);
     pictures::ResourceBytes bytes;
-    if (!entry.bFound || entry.nBytes == 0)
+    if (!entry.bFound)
         return bytes;
     std::uint64_t nAt = 0;
-    if (!FileOffsetOf(entry.nRva, &nAt) || nAt + entry.nBytes > m_nBytes) {
+    const bool bInFile = FileOffsetOf(entry.nRva, &nAt);
+    // An empty resource whose address lies nowhere gives no data, as the
+    // loader gives none; one that lies somewhere is there, and empty.
+    if (entry.nBytes == 0 && !bInFile)
+        return bytes;
+    if (!bInFile || nAt + entry.nBytes > m_nBytes) {
         bytes.state = pictures::ResourceState::Outside;
         return bytes;
     }

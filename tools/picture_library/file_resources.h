@@ -21,7 +21,7 @@ public:
     bool IsLibrary() const { return m_nDirectoryAt != 0; }
 
     // Found, Outside when the data entry points past the file, Missing
-    // otherwise; an empty resource is none, as the loader gives no data.
+    // when there is none (also an empty one at no address of the file).
     pictures::ResourceBytes Find(std::uint16_t nId, const wchar_t* pszType) const override;
     // Its declared size, unchecked; 0 when there is none.
     std::uint32_t DeclaredSize(std::uint16_t nId, const wchar_t* pszType) const;
