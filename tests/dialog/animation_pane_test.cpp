@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "dialog/lookup_dialog.h"
@@ -66,6 +67,18 @@ public:
     TimerProbe(const TimerProbe&) = delete;
     TimerProbe& operator=(const TimerProbe&) = delete;
 
+    // Returns once the dialog's thread has taken every message posted to it
+    // before this call (or after a few seconds): posted messages of one
+    // thread are taken in order, whereas a sent message would be handled
+    // before them. The driver thread may assert nothing itself (the test
+    // framework is built without thread support), so it only waits.
+    void WaitForPostedMessages() const
+    {
+        const unsigned nTicket = ++m_nPosted;
+        PostMessageW(m_hWnd, kReached, nTicket, reinterpret_cast<LPARAM>(this));
+        DialogDriver::WaitUntil([&] { return m_nReached.load() >= nTicket; });
+    }
+
     bool WasRunning(HWND hDialog) const
     {
         DWORD_PTR result = 0;
@@ -78,9 +91,16 @@ private:
     {
         if (nMessage == WM_APP)
             return KillTimer(reinterpret_cast<HWND>(lParam), CCompose::kFrameTimer) ? 1 : 0;
+        if (nMessage == kReached) {
+            reinterpret_cast<const TimerProbe*>(lParam)->m_nReached.store(static_cast<unsigned>(wParam));
+            return 0;
+        }
         return DefWindowProcW(hWnd, nMessage, wParam, lParam);
     }
+    static constexpr UINT kReached = WM_APP + 1;
     HWND m_hWnd = nullptr;
+    mutable std::atomic<unsigned> m_nPosted{0};
+    mutable std::atomic<unsigned> m_nReached{0};
 };
 
 const TimerProbe& Timers()
@@ -159,9 +179,8 @@ void ClickPane(const DialogDriver& d)
     const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
     PostMessageW(d.Dialog(), WM_LBUTTONDOWN, MK_LBUTTON, at);
     PostMessageW(d.Dialog(), WM_LBUTTONUP, 0, at);
-    // Posted: a sent message behind them is handled after them.
-    DWORD_PTR result = 0;
-    SendMessageTimeoutW(d.Dialog(), WM_NULL, 0, 0, SMTO_NORMAL, 2000, &result);
+    // A click not taken in time shows in the script's next check.
+    Timers().WaitForPostedMessages();
 }
 
 // What the script saw, in order, asserted on the main thread.
