@@ -16,7 +16,7 @@ done
 cd "$(dirname "$corpus")"
 started=$SECONDS
 status=0
-"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+"$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=131072 -print_final_stats=1 \
     -artifact_prefix="$(basename "$corpus")-" "$corpus" "${seeds[@]}" 2>"$corpus.log" || status=$?
 runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$corpus.log")"
 echo "$(basename "$target"): ${runs:-?} runs in $((SECONDS - started)) s, exit $status" | tee "$corpus.summary"
