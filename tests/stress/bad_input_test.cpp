@@ -115,6 +115,11 @@ enum class Source {
     // mirta.dll itself.
     IndexOf3GiBOfZeros,      // the index declares 3 GiB inside a zero-filled virtual section
     OptionalHeaderSize0,     // the optional header's declared size is 0
+    // GIF 101 plays, frames of one pixel each (closed while it plays).
+    GifFrames1024,           // 1,024 frames of delay 0 on a 64x64 screen
+    GifScreen4096Tiny,       // a 4096x4096 screen, past the animation bound, with two 1x1 frames
+    GifLoop65535,            // three frames looping 65,535 times
+    GifFramesOffScreen,      // frames at the screen's far corner and wholly outside it
     FolderFileIsDirectory,   // folder mode, 中.gif is a folder
     FolderFileLocked,        // folder mode, 中.gif held open by another handle without sharing
     FolderFileSharedReader,  // folder mode, 中.gif held open by another reader that shares reading
@@ -163,6 +168,28 @@ std::string HugeGif(Source source)
         return MakeGif(64, 64, std::vector<test_support::GifFrame>(12, {0, 0, 16000, 16000}));
     default:
         return MakeGif(64, 64, {{0, 0, 16000, 16000}});
+    }
+}
+
+// Two-frame and longer animations: MakeGif's frames, and the looping
+// application extension when asked.
+std::string AnimatedGif(Source source)
+{
+    using test_support::MakeGif;
+    const test_support::GifFrame kPixel = {0, 0, 1, 1};
+    switch (source) {
+    case Source::GifFrames1024:
+        return MakeGif(64, 64, std::vector<test_support::GifFrame>(1024, kPixel));
+    case Source::GifScreen4096Tiny:
+        return MakeGif(4096, 4096, {kPixel, {4095, 4095, 1, 1}});
+    case Source::GifLoop65535: {
+        std::string gif = MakeGif(64, 64, {kPixel, {1, 1, 1, 1}, {2, 2, 1, 1}});
+        // After the header, the screen and its two-colour table.
+        constexpr size_t kAfterGlobalTable = 6 + 7 + 6;
+        return gif.insert(kAfterGlobalTable, std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\xFF\xFF\x00", 19));
+    }
+    default:
+        return MakeGif(64, 64, {kPixel, {63, 63, 1, 1}, {64, 0, 1, 1}, {60000, 60000, 1, 1}});
     }
 }
 
@@ -545,6 +572,12 @@ private:
         case Source::FolderJunkAfterData30M:
             Check(test_support::WriteFileBytes(folderFile, Flooded(Flood::AfterData, size_t{30} << 20)));
             break;
+        case Source::GifFrames1024:
+        case Source::GifScreen4096Tiny:
+        case Source::GifLoop65535:
+        case Source::GifFramesOffScreen:
+            Check(SetGif(base, source, AnimatedGif(source)));
+            break;
         case Source::FolderFileIsDirectory:
             Check(DeleteFileW(folderFile.c_str()) && CreateDirectoryW(folderFile.c_str(), nullptr));
             break;
@@ -832,6 +865,18 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          Shows::Hatch, kOneUnit},
         {"gif_declares_16000_frame_at_lookup", Source::GifFrame16000, true, L"\u4E00", kGbkYong, Base::Given,
          L"\u6C38", Shows::Hatch, kOneUnit},
+        // Animations, whose frames of one black pixel on the black key show
+        // the hatch; each row closes the dialog while they play.
+        {"gif_of_1024_frames_of_delay_0", Source::GifFrames1024, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_of_1024_frames_at_lookup", Source::GifFrames1024, true, L"\u4E00", kGbkYong, Base::Given, L"\u6C38",
+         Shows::Hatch, kOneUnit},
+        {"gif_screen_4096_with_tiny_frames", Source::GifScreen4096Tiny, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
+        {"gif_looping_65535_times", Source::GifLoop65535, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
+        {"gif_frames_off_the_screen", Source::GifFramesOffScreen, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
+         Shows::Hatch, kOneUnit},
         {"folder_gif_declares_30000_square", Source::FolderScreen30000, true, L"\u4E2D", kGbkYong, Base::Given,
          nullptr, Shows::Hatch, kOneUnit},
         {"folder_gif_declares_30000_square_cut_off", Source::FolderScreen30000Cut, true, L"\u4E2D", kGbkYong,
