@@ -85,18 +85,58 @@ bool GifFrameReader::IsAnimation(const std::uint8_t* pData, std::size_t nBytes)
     return reader.Open(pData, nBytes);
 }
 
+PlayCheck CheckPlay(const std::uint8_t* pData, std::size_t nBytes)
+{
+    GifFrameReader reader;
+    if (!reader.Open(pData, nBytes)) {
+        const bool bAnimated = reader.FrameCount() >= 2;
+        return bAnimated && !ScreenWithinBound(pData, nBytes) ? PlayCheck{PlayProblem::ScreenTooLarge, 0} : PlayCheck{};
+    }
+    for (std::size_t n = 0; n < reader.FrameCount(); ++n) {
+        FrameImage image;
+        if (!reader.FitsTheScreen(n))
+            return {PlayProblem::FrameTooLarge, n};
+        if (!reader.Decode(n, image))
+            return {PlayProblem::FrameDamaged, n};
+    }
+    return reader.Whole() ? PlayCheck{} : PlayCheck{PlayProblem::CutOff, reader.FrameCount()};
+}
+
+PlaySummary SummarisePlay(const std::uint8_t* pData, std::size_t nBytes)
+{
+    GifFrameReader reader;
+    reader.Open(pData, nBytes);
+    PlaySummary summary;
+    summary.nFrames = reader.FrameCount();
+    if (summary.nFrames >= 2) {
+        for (const int ms : reader.DelaysMs())
+            summary.nPlayMs += ms;
+    }
+    return summary;
+}
+
+bool GifFrameReader::FitsTheScreen(std::size_t nFrame) const
+{
+    const Frame& frame = m_frames[nFrame];
+    return static_cast<std::size_t>(frame.width) * frame.height <=
+           static_cast<std::size_t>(m_nScreenWidth) * m_nScreenHeight;
+}
+
 bool GifFrameReader::Open(const std::uint8_t* pData, std::size_t nBytes)
 {
     m_pData = pData;
     m_nBytes = nBytes;
     m_frames.clear();
     m_nLoopCount = kNoLoopCount;
-    if (pData == nullptr || !ScreenWithinBound(pData, nBytes))
+    m_bWhole = false;
+    if (pData == nullptr || nBytes < kHeaderBytes + kScreenBytes ||
+        (std::memcmp(pData, "GIF87a", kHeaderBytes) != 0 && std::memcmp(pData, "GIF89a", kHeaderBytes) != 0))
         return false;
     m_nScreenWidth = static_cast<int>(Word(pData + kHeaderBytes));
     m_nScreenHeight = static_cast<int>(Word(pData + kHeaderBytes + 2));
-    Walk();
-    if (m_frames.size() < 2)
+    // Walked whatever the screen, so that the frames can be counted.
+    m_bWhole = Walk();
+    if (m_frames.size() < 2 || !ScreenWithinBound(pData, nBytes))
         return false;
     const std::size_t nScreenPixels = static_cast<std::size_t>(m_nScreenWidth) * m_nScreenHeight;
     std::size_t nLargest = 0;

@@ -17,6 +17,29 @@ namespace pictures {
 // screen shows only its centre, and its canvases would hold 3 x 4 MiB.
 constexpr int kMaxAnimatedScreen = 1024;
 
+// Whether a picture would play to its end in the pane, and if not, why: the
+// builder's check refuses what would not.
+enum class PlayProblem {
+    None,            // it plays every frame, or it is a still
+    ScreenTooLarge,  // frames past the first never show: the screen is past kMaxAnimatedScreen
+    FrameDamaged,    // nFrame's image data does not decode: the animation ends before it
+    FrameTooLarge,   // nFrame has more pixels than the screen: the animation ends before it
+    CutOff,          // the blocks end, damaged or cut off, after nFrame frames
+};
+struct PlayCheck {
+    PlayProblem problem = PlayProblem::None;
+    std::size_t nFrame = 0;
+};
+PlayCheck CheckPlay(const std::uint8_t* pData, std::size_t nBytes);
+
+// A picture's frames and how long one play of them lasts, as the pane plays
+// them; 0 frames for data that is no GIF.
+struct PlaySummary {
+    std::size_t nFrames = 0;
+    long long nPlayMs = 0;
+};
+PlaySummary SummarisePlay(const std::uint8_t* pData, std::size_t nBytes);
+
 class GifFrameReader {
 public:
     // Whether the data is a GIF whose walk finds at least two frames and
@@ -42,6 +65,12 @@ public:
     // table, or one of more pixels than the screen (whose decode would hold
     // more than a canvas). Never allocates.
     bool Decode(std::size_t nFrame, FrameImage& image);
+    // Whether the walk reached the trailer; else the frames end where the
+    // blocks stopped holding together.
+    bool Whole() const { return m_bWhole; }
+    // Whether frame n could be decoded at all, by its size (Decode also
+    // needs its data whole).
+    bool FitsTheScreen(std::size_t nFrame) const;
 
 private:
     struct Frame {
@@ -61,6 +90,7 @@ private:
     int m_nScreenWidth = 0;
     int m_nScreenHeight = 0;
     int m_nLoopCount = kNoLoopCount;
+    bool m_bWhole = false;
     std::vector<Frame> m_frames;
     std::vector<std::uint8_t> m_indices;  // one frame's, at most a screen's pixels
     std::vector<std::uint32_t> m_colours;

@@ -250,4 +250,62 @@ TEST(GifFrames, AFrameOfMorePixelsThanTheScreenIsNotDecoded)
     EXPECT_FALSE(reader.Decode(3, image)) << "no such frame";
 }
 
+// The bytes of a case's GIF with the third frame's first code after the
+// clear code made one the table cannot hold.
+std::string WithThirdFrameDamaged(std::string gif, const std::vector<TestFrame>& frames)
+{
+    std::size_t at = 0;
+    for (int n = 0; n < 3; ++n)
+        at = gif.find("\x2C", gif.find("\x21\xF9\x04", at) + 8);
+    gif[at + 10 + (frames[2].local ? 24 : 0) + 2] = static_cast<char>(0xFF);
+    return gif;
+}
+
+TEST(GifFrames, TheCheckSaysWhetherAndWhereAPictureStopsPlaying)
+{
+    using pictures::PlayProblem;
+    const std::vector<TestFrame> frames = WithKeyFirst(frame_model::CompositionCases()[5].frames);
+    const std::string plays = MakeAnimatedGif(7, 6, frames);
+    std::vector<TestFrame> tooLarge = frames;
+    tooLarge[1] = frame_model::F(0, 0, 7, 7, pictures::Disposal::Keep);
+    const std::size_t nThirdAt = plays.find("\x2C", plays.find("\x2C", plays.find("\x2C") + 1) + 1);
+    // Columns: what, the bytes, the problem, the frame it names.
+    const struct {
+        const char* what;
+        std::string gif;
+        PlayProblem problem;
+        std::size_t nFrame;
+    } kRows[] = {
+        {"plays", plays, PlayProblem::None, 0},
+        {"a still", MakeAnimatedGif(7, 6, {frames[0]}), PlayProblem::None, 0},
+        {"a screen past the bound", MakeAnimatedGif(pictures::kMaxAnimatedScreen + 1, 6, frames),
+         PlayProblem::ScreenTooLarge, 0},
+        {"a damaged third frame", WithThirdFrameDamaged(plays, frames), PlayProblem::FrameDamaged, 2},
+        {"a second frame larger than the screen", MakeAnimatedGif(7, 6, tooLarge), PlayProblem::FrameTooLarge, 1},
+        {"cut off in the third frame", plays.substr(0, nThirdAt + 12), PlayProblem::CutOff, 2},
+    };
+    for (const auto& row : kRows) {
+        const pictures::PlayCheck check = pictures::CheckPlay(Bytes(row.gif), row.gif.size());
+        EXPECT_EQ(check.problem, row.problem) << row.what;
+        EXPECT_EQ(check.nFrame, row.nFrame) << row.what;
+    }
+}
+
+TEST(GifFrames, TheSummaryCountsFramesAndOnePlaysLength)
+{
+    std::vector<TestFrame> frames = WithKeyFirst(frame_model::CompositionCases()[0].frames);
+    const int kDelays[] = {0, 5, 12, 100};
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        frames[i].delayHundredths = kDelays[i];
+    const std::string gif = MakeAnimatedGif(6, 5, frames, {3, false});
+    const pictures::PlaySummary summary = pictures::SummarisePlay(Bytes(gif), gif.size());
+    EXPECT_EQ(summary.nFrames, 4u);
+    EXPECT_EQ(summary.nPlayMs, 100 + 50 + 120 + 1000);
+    const std::string still = MakeAnimatedGif(6, 5, {frames[0]});
+    EXPECT_EQ(pictures::SummarisePlay(Bytes(still), still.size()).nFrames, 1u);
+    EXPECT_EQ(pictures::SummarisePlay(Bytes(still), still.size()).nPlayMs, 0);
+    const std::string notGif = "GIF88a" + still.substr(6);
+    EXPECT_EQ(pictures::SummarisePlay(Bytes(notGif), notGif.size()).nFrames, 0u);
+}
+
 }  // namespace
