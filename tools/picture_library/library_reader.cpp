@@ -1,6 +1,7 @@
 #include "tools/picture_library/library_reader.h"
 
 #include "pictures/char_index.h"
+#include "pictures/gif_frames.h"
 #include "pictures/library_format.h"
 
 namespace picture_library {
@@ -55,11 +56,14 @@ Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pE
     if (!outcome.ok)
         return outcome;
     for (size_t p = 0; p < library.Index().size(); ++p) {
-        IndexEntry entry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p), {}};
-        // Only a picture whose range lies in the file is read, for its header.
+        IndexEntry entry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p), {}, {}};
+        // Only a picture whose range lies in the file is read, for its header
+        // and its frames.
         const pictures::LibraryLookup lookup = library.Picture(p);
-        if (lookup.pData != nullptr)
+        if (lookup.pData != nullptr) {
             entry.size = SizeOfPicture(lookup.pData, lookup.nBytes);
+            entry.play = pictures::SummarisePlay(static_cast<const std::uint8_t*>(lookup.pData), lookup.nBytes);
+        }
         pEntries->push_back(entry);
     }
     return outcome;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "library/module_resources.h"
+#include "pictures/gif_frames.h"
 #include "pictures/library_lookup.h"
 #include "tools/picture_library/outcome.h"
 #include "tools/picture_library/picture_size.h"
@@ -43,6 +44,9 @@ struct IndexEntry {
     wchar_t ch;
     DWORD gifBytes;  // 0 when the library lacks the character's picture
     PictureSize size;  // as the picture's data declares it
+    // Its frames, and how long one play of them lasts in the pane (0 for a
+    // still); 0 frames without a GIF picture.
+    pictures::PlaySummary play;
 };
 
 // The characters of a library in index order.

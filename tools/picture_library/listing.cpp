@@ -19,12 +19,13 @@ std::wstring PositionLine(size_t nPosition, std::uint16_t unit, const std::wstri
            L"\n";
 }
 
-std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size)
+std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size, const pictures::PlaySummary& play)
 {
     const std::wstring shown = size.width == 0 && size.height == 0
                                    ? std::wstring(L"-")
                                    : std::to_wstring(size.width) + L"x" + std::to_wstring(size.height);
-    return std::to_wstring(nBytes) + L"\t" + shown;
+    return std::to_wstring(nBytes) + L"\t" + shown + L"\t" + std::to_wstring(play.nFrames) + L"\t" +
+           std::to_wstring(play.nPlayMs);
 }
 
 }  // namespace picture_library

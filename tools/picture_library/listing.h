@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "pictures/gif_frames.h"
 #include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
@@ -19,7 +20,8 @@ wchar_t ShownCharacter(std::uint16_t unit);
 std::wstring PositionLine(size_t nPosition, std::uint16_t unit, const std::wstring& last);
 
 // list's last columns: the declared bytes, then "64x64", or "-" when no
-// picture of the library could be read for its size.
-std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size);
+// picture of the library could be read for its size, then its frames and
+// how long one play of them lasts in the pane, in milliseconds.
+std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size, const pictures::PlaySummary& play);
 
 }  // namespace picture_library

@@ -174,8 +174,9 @@ int List(const CommandLine& command)
         return Refuse(outcome);
     std::wstring text;
     for (size_t i = 0; i < entries.size(); ++i)
-        text += picture_library::PositionLine(i, static_cast<WORD>(entries[i].ch),
-                                              picture_library::ListedPicture(entries[i].gifBytes, entries[i].size));
+        text += picture_library::PositionLine(
+            i, static_cast<WORD>(entries[i].ch),
+            picture_library::ListedPicture(entries[i].gifBytes, entries[i].size, entries[i].play));
     Out(text);
     return kExitDone;
 }

@@ -143,7 +143,11 @@ int List(const std::wstring& path)
         const picture_library::PictureSize size =
             lookup.pData != nullptr ? picture_library::SizeOfPicture(lookup.pData, lookup.nBytes)
                                     : picture_library::PictureSize{};
-        text += picture_library::PositionLine(p, file.index[p], picture_library::ListedPicture(nDeclared, size));
+        const pictures::PlaySummary play =
+            lookup.pData != nullptr
+                ? pictures::SummarisePlay(static_cast<const std::uint8_t*>(lookup.pData), lookup.nBytes)
+                : pictures::PlaySummary{};
+        text += picture_library::PositionLine(p, file.index[p], picture_library::ListedPicture(nDeclared, size, play));
     }
     Out(text);
     return kExitDone;
