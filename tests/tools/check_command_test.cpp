@@ -79,6 +79,52 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
     EXPECT_EQ(Lines(run.out), expected);
 }
 
+// The last frame's codes (MakeGif's frames hold one pixel of codes each)
+// replaced: code size 2 and one sub-block of two bytes.
+std::string WithLastFrameCodes(std::string gif, const char (&subBlock)[3])
+{
+    const std::string codes("\x02\x02\x44\x01\x00", 5);
+    return gif.replace(gif.rfind(codes), codes.size(), std::string("\x02\x02", 2) + subBlock[0] + subBlock[1] + '\0');
+}
+
+// Animations that the pane shows but would not play to their end: each is
+// named with the frame it stops before. The system's decoder takes each of
+// them, its first frame whole.
+TEST(CheckCommand, NamesEveryAnimationThatWillNotPlayToItsEnd)
+{
+    using test_support::MakeGif;
+    // Clear, two pixels, end: one pixel more than the 1 x 1 frame holds.
+    const std::string damaged = WithLastFrameCodes(MakeGif(4, 4, {{0, 0, 1, 1}, {0, 0, 1, 1}}), "\x04\x0A");
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    const picture_library::Outcome written = picture_library::WriteLibrary(
+        library, {
+                     {L'A', L"", BytesOf(FixtureGif(L"animated_40x20"))},
+                     {L'B', L"", BytesOf(damaged)},
+                 });
+    ASSERT_TRUE(written.ok);
+    const tools_test::ProgramRun run = RunPictureTool({L"check", library});
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_EQ(run.err, L"");
+    // position, code point, character, reason
+    const std::vector<std::wstring> expected = {
+        L"1\tU+0042\tB\twill not play to its end: the image data of frame 2 is damaged",
+        L"checked 2 pictures: 1 will not show",
+    };
+    EXPECT_EQ(Lines(run.out), expected);
+
+    // list shows each picture's frames and one play's length.
+    const tools_test::ProgramRun list = RunPictureTool({L"list", library});
+    EXPECT_EQ(list.nExitCode, 0u);
+    const std::vector<std::wstring> listed = Lines(list.out);
+    ASSERT_EQ(listed.size(), 2u);
+    // Three frames of 10 s each (tests/fixtures/make_fixture_gifs.py).
+    EXPECT_EQ(listed[0],
+              L"0\tU+0041\tA\t" + std::to_wstring(FixtureGif(L"animated_40x20").size()) + L"\t40x20\t3\t30000");
+    // No control extensions: each delay is 0, played as 100 ms.
+    EXPECT_EQ(listed[1].substr(listed[1].rfind(L'\t', listed[1].rfind(L'\t') - 1)), L"\t2\t200");
+}
+
 TEST(CheckCommand, AllShowExitsZeroAndProgressGoesToStderrOnlyWhenAsked)
 {
     ScratchFolder scratch;
