@@ -4,9 +4,8 @@
 
 namespace pictures {
 
-Disposal DisposalFromPacked(std::uint8_t packed)
+Disposal DisposalFromMethod(unsigned method)
 {
-    const int method = (packed >> 2) & 7;
     return method <= 3 ? static_cast<Disposal>(method) : Disposal::None;
 }
 

@@ -15,8 +15,8 @@ namespace pictures {
 // leave the frame where it is.
 enum class Disposal : std::uint8_t { None = 0, Keep = 1, Background = 2, Previous = 3 };
 
-// The disposal of a graphic control extension's packed field.
-Disposal DisposalFromPacked(std::uint8_t packed);
+// The disposal of a graphic control extension's method (GifFrame::disposal).
+Disposal DisposalFromMethod(unsigned method);
 
 // No transparent index.
 constexpr int kNoTransparency = -1;

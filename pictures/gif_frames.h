@@ -46,9 +46,9 @@ public:
     // whose logical screen is within the bound: the pictures that play.
     static bool IsAnimation(const std::uint8_t* pData, std::size_t nBytes);
 
-    // Walks the data, which must outlive the reader. The frames end at the
-    // first block that does not hold together. False when fewer than two
-    // are found, or the screen is past the bound.
+    // Walks the data (WalkGif), which must outlive the reader. The frames
+    // end at the first block that does not hold together. False when fewer
+    // than two are found, or the screen is past the bound.
     bool Open(const std::uint8_t* pData, std::size_t nBytes);
 
     int ScreenWidth() const { return m_nScreenWidth; }
@@ -71,6 +71,8 @@ public:
     // Whether frame n could be decoded at all, by its size (Decode also
     // needs its data whole).
     bool FitsTheScreen(std::size_t nFrame) const;
+    // Whether the logical screen is within kMaxAnimatedScreen.
+    bool ScreenWithinBound() const;
 
 private:
     struct Frame {
@@ -83,7 +85,6 @@ private:
         unsigned nMinCodeSize = 0;
         std::size_t nDataAt = 0, nDataBytes = 0;  // the sub-blocks after the code size, through the empty one
     };
-    bool Walk();
 
     const std::uint8_t* m_pData = nullptr;
     std::size_t m_nBytes = 0;

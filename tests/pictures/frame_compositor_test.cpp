@@ -130,14 +130,14 @@ TEST(FrameComposition, TheKeyIsTheFirstFramesTopLeftPixel)
     }
 }
 
-TEST(FrameComposition, DisposalIsReadFromThePackedField)
+TEST(FrameComposition, ReservedDisposalMethodsActAsNone)
 {
-    // Columns: packed field of the graphic control extension, disposal.
-    const std::pair<std::uint8_t, Disposal> kPacked[] = {
-        {0x00, kNone}, {0x04, kKeep}, {0x09, kBack}, {0x0D, kPrev}, {0x10, kNone}, {0x1C, kNone}, {0xE5, kKeep},
+    // Columns: the graphic control extension's method, disposal.
+    const std::pair<unsigned, Disposal> kMethods[] = {
+        {0, kNone}, {1, kKeep}, {2, kBack}, {3, kPrev}, {4, kNone}, {7, kNone},
     };
-    for (const auto& [packed, disposal] : kPacked)
-        EXPECT_EQ(pictures::DisposalFromPacked(packed), disposal) << int{packed};
+    for (const auto& [method, disposal] : kMethods)
+        EXPECT_EQ(pictures::DisposalFromMethod(method), disposal) << method;
 }
 
 // A player over a sequence whose third frame cannot be decoded.
