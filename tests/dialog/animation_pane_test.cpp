@@ -194,6 +194,18 @@ struct Seen {
     void Timer(const std::string& step, const DialogDriver& d) { timers.emplace_back(step, Timers().WasRunning(d.Dialog())); }
 };
 
+using Timings = std::vector<std::pair<std::string, bool>>;
+
+// The run closed by itself, every pane showed what it must, and the frame
+// timer ran exactly where the test expects.
+void ExpectSeen(const HostRun& run, const Seen& seen, const Timings& timers)
+{
+    EXPECT_TRUE(RanAndClosed(run));
+    for (const auto& [step, differences] : seen.panes)
+        EXPECT_EQ(differences, L"") << step;
+    EXPECT_EQ(seen.timers, timers);
+}
+
 TEST_F(AnimationPaneTest, FramesStepPauseResumeEndAndReplay)
 {
     Seen seen;
@@ -224,14 +236,13 @@ TEST_F(AnimationPaneTest, FramesStepPauseResumeEndAndReplay)
         seen.Timer("playing again", d);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(RanAndClosed(run));
-    for (const auto& [step, differences] : seen.panes)
-        EXPECT_EQ(differences, L"") << step;
-    const std::vector<std::pair<std::string, bool>> kTimers = {
-        {"opened", true},  {"paused", false}, {"resumed", true},       {"after the last frame", true},
-        {"ended", false},  {"playing again", true},
-    };
-    EXPECT_EQ(seen.timers, kTimers);
+    ExpectSeen(run, seen,
+               {{"opened", true},
+                {"paused", false},
+                {"resumed", true},
+                {"after the last frame", true},
+                {"ended", false},
+                {"playing again", true}});
 }
 
 TEST_F(AnimationPaneTest, ANewLookupStartsItsPictureFromTheFirstFrame)
@@ -255,10 +266,7 @@ TEST_F(AnimationPaneTest, ANewLookupStartsItsPictureFromTheFirstFrame)
         seen.Pane("the animation again", d, kFrames[0]);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(RanAndClosed(run));
-    for (const auto& [step, differences] : seen.panes)
-        EXPECT_EQ(differences, L"") << step;
-    EXPECT_EQ(seen.timers, (std::vector<std::pair<std::string, bool>>{{"a still picture", false}}));
+    ExpectSeen(run, seen, {{"a still picture", false}});
 }
 
 TEST_F(AnimationPaneTest, WithAnimationsOffTheLastFrameShowsAtOnceAndNoTimerRuns)
@@ -274,10 +282,7 @@ TEST_F(AnimationPaneTest, WithAnimationsOffTheLastFrameShowsAtOnceAndNoTimerRuns
         seen.Timer("a click", d);
         test_support::CloseWithEscape(d);
     });
-    EXPECT_TRUE(RanAndClosed(run));
-    for (const auto& [step, differences] : seen.panes)
-        EXPECT_EQ(differences, L"") << step;
-    EXPECT_EQ(seen.timers, (std::vector<std::pair<std::string, bool>>{{"opened", false}, {"a click", false}}));
+    ExpectSeen(run, seen, {{"opened", false}, {"a click", false}});
 }
 
 }  // namespace
