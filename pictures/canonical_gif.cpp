@@ -6,7 +6,6 @@ namespace pictures {
 
 namespace {
 
-constexpr size_t kHeaderBytes = 6;
 constexpr size_t kScreenBytes = 7;
 constexpr size_t kControlBytes = 8;
 constexpr size_t kDescriptorBytes = 10;
@@ -60,7 +59,7 @@ CanonicalGif PlanCanonicalGif(const unsigned char* pData, const GifScreen& scree
     if (plan.lzw.damage != LzwDamage::None)
         return plan;
     plan.proof = GifProof::Proven;
-    plan.nBytes = kHeaderBytes + kScreenBytes + 3 * size_t{screen.colourTableEntries} +
+    plan.nBytes = kGifSignatureBytes + kScreenBytes + 3 * size_t{screen.colourTableEntries} +
                   (frame.hasGraphicControl ? kControlBytes : 0) + kDescriptorBytes +
                   3 * size_t{frame.colourTableEntries} + 1 + plan.lzw.nDataBytes + 1 + 1;
     return plan;
@@ -70,7 +69,7 @@ void WriteCanonicalGif(const unsigned char* pData, const GifScreen& screen, cons
                        const CanonicalGif& plan, unsigned char* pOut)
 {
     StreamWriter out(pOut);
-    out.Bytes("GIF89a", kHeaderBytes);
+    out.Bytes(kGif89aSignature, kGifSignatureBytes);
     out.Word(screen.width);
     out.Word(screen.height);
     const unsigned nScreenTable = TableBits(screen.colourTableEntries);

@@ -202,8 +202,9 @@ private:
 
 bool HasGifSignature(const void* pData, size_t nBytes)
 {
-    return pData != nullptr && nBytes >= 6 &&
-           (std::memcmp(pData, "GIF87a", 6) == 0 || std::memcmp(pData, "GIF89a", 6) == 0);
+    return pData != nullptr && nBytes >= kGifSignatureBytes &&
+           (std::memcmp(pData, kGif87aSignature, kGifSignatureBytes) == 0 ||
+            std::memcmp(pData, kGif89aSignature, kGifSignatureBytes) == 0);
 }
 
 GifWalk WalkGif(const void* pData, size_t nBytes, GifVisitor& visitor, size_t* pnEnd)

@@ -9,7 +9,12 @@
 
 namespace pictures {
 
-// "GIF87a" or "GIF89a" at the start of the data.
+// The signatures of the format's two versions, kGifSignatureBytes each.
+constexpr size_t kGifSignatureBytes = 6;
+constexpr char kGif87aSignature[] = "GIF87a";
+constexpr char kGif89aSignature[] = "GIF89a";
+
+// Either signature at the start of the data.
 bool HasGifSignature(const void* pData, size_t nBytes);
 
 struct GifScreen {
