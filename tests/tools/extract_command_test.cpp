@@ -142,6 +142,47 @@ TEST(ExtractCommand, RefusesBeforeWritingAnything)
     }
 }
 
+// A position whose picture is empty gives no file: an empty file would
+// build into a library with an empty picture, which the builder refuses.
+TEST(ExtractCommand, EmptyPictureIsSkippedNotWrittenEmpty)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\library.dll";
+    const std::string green = FixtureGif(L"green_7x4");
+    ASSERT_TRUE(picture_library::WriteLibrary(library, {{L'A', L"", {}},
+                                                         {L'B', L"", std::vector<unsigned char>(green.begin(), green.end())}})
+                    .ok);
+    const std::wstring folder = scratch.Path() + L"\\extracted";
+    const tools_test::ProgramRun run = RunPictureTool({L"extract", library, folder});
+    EXPECT_EQ(run.nExitCode, 0u) << std::string(run.err.begin(), run.err.end());
+    EXPECT_EQ(Lines(run.out), std::vector<std::wstring>{L"extracted 1 pictures to " + folder +
+                                                        L"; 1 positions without a picture skipped"});
+    EXPECT_FALSE(Exists(folder + L"\\U+0041.gif"));
+    EXPECT_EQ(test_support::ReadFileBytes(folder + L"\\U+0042.gif"), green);
+}
+
+// A write that fails part way takes back what the run wrote: the block
+// folder U+6Cxx is a file already, so U+6C38.gif, third in index order,
+// cannot be written after U+0041.gif and U+4E00.gif were.
+TEST(ExtractCommand, FailedWriteLeavesNothingBehind)
+{
+    ScratchFolder scratch;
+    const std::wstring library = BuildSourceLibrary(scratch);
+    ASSERT_FALSE(library.empty());
+    const std::wstring folder = scratch.MakeFolder(L"extracted");
+    ASSERT_TRUE(test_support::WriteFileBytes(folder + L"\\U+6Cxx", "in the way"));
+    const tools_test::ProgramRun run = RunPictureTool({L"extract", L"--by-block", library, folder});
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_NE(run.err.find(L"U+6C38.gif: cannot be written"), std::wstring::npos)
+        << std::string(run.err.begin(), run.err.end());
+    EXPECT_EQ(run.out, L"");
+    const wchar_t* const kNotLeft[] = {L"U+00xx\\U+0041.gif", L"U+4Exx\\U+4E00.gif", L"U+00xx", L"U+4Exx",
+                                       L"U+FFxx"};
+    for (const wchar_t* pszLeft : kNotLeft)
+        EXPECT_FALSE(Exists(folder + L"\\" + pszLeft)) << ::testing::PrintToString(std::wstring(pszLeft));
+    EXPECT_EQ(test_support::ReadFileBytes(folder + L"\\U+6Cxx"), "in the way");
+}
+
 // A folder that holds an earlier extract gets one line, not one a picture:
 // how many, the first names, and what to do.
 TEST(ExtractCommand, FilesThatExistAlreadyAreOneLine)

@@ -27,6 +27,15 @@ std::vector<unsigned char> BytesOf(const std::string& text)
     return std::vector<unsigned char>(text.begin(), text.end());
 }
 
+// One small distinct picture for each of the characters 1..nCharacters.
+std::vector<picture_library::PictureFile> Numbered(size_t nCharacters)
+{
+    std::vector<picture_library::PictureFile> pictures;
+    for (size_t p = 0; p < nCharacters; ++p)
+        pictures.push_back({static_cast<wchar_t>(p + 1), L"", BytesOf("picture " + std::to_string(p))});
+    return pictures;
+}
+
 // The bytes of a module's resource; empty when there is none.
 std::string ResourceOf(HMODULE hModule, const wchar_t* pszType, const wchar_t* pszName)
 {
@@ -164,6 +173,81 @@ TEST(PictureLibraryBuilder, WritesPicturesFromMemoryInIndexOrder)
     const picture_library::Outcome twice =
         picture_library::WriteLibrary(library, {{L'A', L"", BytesOf("1")}, {L'A', L"", BytesOf("2")}});
     EXPECT_FALSE(twice.ok);
+}
+
+// Resource ids are 16-bit and start at 100: position 65,435 has id 0xFFFF,
+// the last one; a library of one more character is refused whole.
+TEST(PictureLibraryBuilder, LastPositionWithAnIdHoldsItsPicture)
+{
+    constexpr size_t kLastPosition = 0xFFFF - 100;
+    struct Case {
+        const char* name;
+        size_t nCharacters;
+        bool bWritten;
+    };
+    // columns: name, characters, written
+    const Case cases[] = {
+        {"up to the last id", kLastPosition + 1, true},
+        {"one past it", kLastPosition + 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::wstring library = scratch.Path() + L"\\mirta.dll";
+        const picture_library::Outcome written = picture_library::WriteLibrary(library, Numbered(c.nCharacters));
+        EXPECT_EQ(written.ok, c.bWritten);
+        ASSERT_EQ(Exists(library), c.bWritten);
+        if (!c.bWritten)
+            continue;
+        HMODULE hModule =
+            LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(hModule, nullptr);
+        EXPECT_EQ(ResourceOf(hModule, pictures::kPictureType, MAKEINTRESOURCEW(0xFFFF)),
+                  "picture " + std::to_string(kLastPosition));
+        EXPECT_EQ(ResourceOf(hModule, pictures::kPictureType, MAKEINTRESOURCEW(0xFFFE)),
+                  "picture " + std::to_string(kLastPosition - 1));
+        EXPECT_EQ(ResourceOf(hModule, pictures::kCharIndexType, MAKEINTRESOURCEW(IDR_CHAR_INDEX)).size(),
+                  (kLastPosition + 2) * sizeof(WORD));
+        FreeLibrary(hModule);
+    }
+}
+
+// A library in place is replaced whole by the new one, whatever was there
+// before: a larger library, or a larger partial file an earlier run left.
+TEST(PictureLibraryBuilder, LibraryInPlaceIsReplacedWhole)
+{
+    struct Case {
+        const char* name;
+        bool bOldLibrary;
+        bool bStalePartial;
+    };
+    // columns: name, a larger library there, a larger partial file beside it
+    const Case cases[] = {
+        {"nothing there", false, false},
+        {"a larger library there", true, false},
+        {"a larger partial file left beside it", false, true},
+    };
+    const std::vector<picture_library::PictureFile> pictures = {{L'B', L"", BytesOf(FixtureGif(L"green_7x4"))}};
+    ScratchFolder fresh;
+    ASSERT_TRUE(picture_library::WriteLibrary(fresh.Path() + L"\\fresh.dll", pictures).ok);
+    const std::string expected = test_support::ReadFileBytes(fresh.Path() + L"\\fresh.dll");
+    ASSERT_FALSE(expected.empty());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchFolder scratch;
+        const std::wstring library = scratch.Path() + L"\\mirta.dll";
+        const std::string larger(expected.size() * 3, 'x');
+        if (c.bOldLibrary) {
+            ASSERT_TRUE(picture_library::WriteLibrary(library, Numbered(2000)).ok);
+            ASSERT_GT(test_support::ReadFileBytes(library).size(), expected.size());
+        }
+        if (c.bStalePartial) {
+            ASSERT_TRUE(test_support::WriteFileBytes(library + L".partial", larger));
+        }
+        ASSERT_TRUE(picture_library::WriteLibrary(library, pictures).ok);
+        EXPECT_EQ(test_support::ReadFileBytes(library), expected);
+        EXPECT_FALSE(Exists(library + L".partial"));
+    }
 }
 
 }  // namespace

@@ -166,6 +166,10 @@ TEST(ResourceImage, HeadersDescribeAResourceOnlyDll)
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(section.Name), 5), ".rsrc");
     EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress,
               section.VirtualAddress);
+    // The resource directory covers the whole section, no more: a loader
+    // takes its size as the resources' extent.
+    EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size, section.Misc.VirtualSize);
+    EXPECT_EQ((section.Misc.VirtualSize + 0xFFF) / 0x1000 * 0x1000, section.SizeOfRawData);
     EXPECT_EQ(nt.OptionalHeader.SizeOfImage,
               (section.VirtualAddress + section.Misc.VirtualSize + 0xFFF) / 0x1000 * 0x1000);
     EXPECT_EQ(section.PointerToRawData + section.SizeOfRawData, image.size());
