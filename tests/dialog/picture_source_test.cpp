@@ -9,6 +9,7 @@
 #include "dialog/picture_source.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
+#include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
@@ -230,6 +231,80 @@ TEST(PictureSource, ALibraryTheLoaderWouldRefuseCostsNothing)
         ASSERT_TRUE(open());
     const long long nGrowth = static_cast<long long>(CommittedBytes() - nBefore);
     EXPECT_LT(nGrowth, 256 * 1024) << kDialogs << " dialogs committed " << nGrowth << " bytes more";
+}
+
+// A sparse file of the size given, a real picture at its start and zeros
+// after it: false when it cannot be made.
+bool WriteSparsePicture(const std::wstring& path, unsigned long long nBytes)
+{
+    const std::string gif = test_support::FixtureGif(L"red_3x5");
+    const CScopedFile file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD nWritten = 0;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(nBytes);
+    return file.IsValid() && WriteFile(file.Get(), gif.data(), static_cast<DWORD>(gif.size()), &nWritten, nullptr) &&
+           nWritten == gif.size() && SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get());
+}
+
+// Whether the file was read since its last access was set back to 2001:
+// the file system stamps the access at the read (relatime updates a stamp
+// older than the file's last change).
+class ReadSince {
+public:
+    explicit ReadSince(const std::wstring& path) : m_path(path) {}
+
+    bool SetBack() const
+    {
+        const CScopedFile file(CreateFileW(m_path.c_str(), FILE_WRITE_ATTRIBUTES, FILE_SHARE_READ, nullptr,
+                                           OPEN_EXISTING, 0, nullptr));
+        return file.IsValid() && SetFileTime(file.Get(), nullptr, &kLongAgo, nullptr);
+    }
+    bool WasRead() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExW(m_path.c_str(), GetFileExInfoStandard, &data) &&
+               CompareFileTime(&data.ftLastAccessTime, &kLongAgo) != 0;
+    }
+
+private:
+    // 2001-01-01, long before the file was written.
+    static constexpr FILETIME kLongAgo{0xC89DC000u, 0x01C07385u};
+    std::wstring m_path;
+};
+
+// A picture file larger than any picture may be is refused from its size,
+// before a byte of it is read (or 64 MiB and more allocated for it); one at
+// the bound is read.
+TEST(PictureSource, FolderFileOverTheBoundIsRefusedUnread)
+{
+    struct Case {
+        const char* name;
+        unsigned long long nBytes;
+        bool bRead;
+    };
+    // columns: name, file size, read
+    const Case cases[] = {
+        {"at the bound", pictures::kMaxPictureBytes, true},
+        {"one byte past it", pictures::kMaxPictureBytes + 1, false},
+        {"past 4 GiB", (1ull << 32) + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::ScratchFolder scratch;
+        const std::wstring picture = scratch.Path() + L"\\A.gif";
+        ASSERT_TRUE(WriteSparsePicture(picture, c.nBytes));
+        const ReadSince since(picture);
+        ASSERT_TRUE(since.SetBack());
+        ASSERT_FALSE(since.WasRead());
+        PictureRead read;
+        const bool bShown = ReadPictureFile(picture.c_str(), &read);
+        EXPECT_EQ(since.WasRead(), c.bRead);
+        if (!c.bRead) {
+            EXPECT_FALSE(bShown);
+            EXPECT_FALSE(read.own.IsValid());
+        }
+    }
 }
 
 // The one test that pins literal values; every other test uses the names.
