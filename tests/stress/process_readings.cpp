@@ -42,6 +42,17 @@ void AddCommittedBytes(Readings* pReadings)
     });
 }
 
+// The platform makes each system colour's brush the first time someone asks
+// for it, and keeps it for the life of the process: a caption painted
+// inactive for the first time (focus taken away under load) would read as
+// three GDI objects leaked. Asking for every one before counting leaves
+// only what the code under test holds.
+void MakeSystemColourBrushes()
+{
+    for (int nColour = COLOR_SCROLLBAR; nColour <= COLOR_MENUBAR; ++nColour)
+        GetSysColorBrush(nColour);
+}
+
 struct Row {
     const char* name;
     long long before;
@@ -54,6 +65,7 @@ struct Row {
 
 Readings TakeReadings(bool bWithUser)
 {
+    MakeSystemColourBrushes();
     Readings readings;
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
     readings.userFreeSlots = bWithUser ? test_support::FreeUserSlots() : 0;

@@ -209,6 +209,7 @@ struct QueryRun {
     COLORREF shown[4] = {};         // the pane's centre after the first lookup of each kind
     bool measured = false;
     Readings before;
+    Readings halfway;
     Readings after;
 };
 
@@ -251,6 +252,8 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
             }
             result.before = stress::TakeReadings();
             for (int i = 0; i < result.nQueries; ++i) {
+                if (i == result.nQueries / 2)
+                    result.halfway = stress::TakeReadings();
                 if (!lookUp(i)) {
                     result.nTimedOut = i;
                     return test_support::CloseWithEscape(driver);
@@ -275,8 +278,13 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(result.shown[2], RGB(0, 128, 0)) << "blank.gif";
     EXPECT_TRUE(test_support::ShowsNoPicture(result.shown[3])) << "nothing loaded: no picture";
     ASSERT_TRUE(result.measured);
-    const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.before, result.after);
-    PrintFigures("lookups in one dialog", result.nQueries, grown);
+    // A lookup that leaks loses at least its share in each half; something
+    // the platform makes once, whichever lookup first needs it, shows in
+    // one half only. The later half decides, and the whole run is shown.
+    PrintFigures("lookups in one dialog", result.nQueries,
+                 stress::GrewWithinBounds(result.before, result.after));
+    const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.halfway, result.after);
+    PrintFigures("lookups in one dialog, the later half", result.nQueries - result.nQueries / 2, grown);
     EXPECT_TRUE(grown);
 }
 
