@@ -1,5 +1,7 @@
 #include "tools/picture_library/library_image.h"
 
+#include <windows.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +15,6 @@ namespace {
 
 // The language the libraries have always had: neutral.
 constexpr WORD kLibraryLanguage = MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL);
-constexpr WORD kVersionId = 1;
 constexpr DWORD kWriteChunk = 16u << 20;
 
 // Removes the file on every way out unless told to keep it.
@@ -61,7 +62,7 @@ private:
 }  // namespace
 
 Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
-                             DWORD nFileAlignment)
+                             std::uint32_t nFileAlignment)
 {
     if (chars.size() != pictureBytes.size())
         return Outcome::Failure(L"not one picture size for each character");
@@ -76,8 +77,8 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     entries.reserve(chars.size() + 2);
     entries.push_back(ResourceEntry{ResourceName::Text(pictures::kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX),
                                     kLibraryLanguage, index.size() * sizeof(WORD)});
-    entries.push_back(ResourceEntry{ResourceName::Id(static_cast<WORD>(reinterpret_cast<ULONG_PTR>(RT_VERSION))),
-                                    ResourceName::Id(kVersionId), kLibraryLanguage, version.size()});
+    entries.push_back(ResourceEntry{ResourceName::Id(kVersionResourceType), ResourceName::Id(kVersionResourceId),
+                                    kLibraryLanguage, version.size()});
     for (size_t p = 0; p < chars.size(); ++p)
         entries.push_back(ResourceEntry{ResourceName::Text(pictures::kPictureType),
                                         ResourceName::Id(pictures::PictureResourceId(p)), kLibraryLanguage,

@@ -3,8 +3,7 @@
 // version resource and a slot of the right size for each picture, then
 // written under a temporary name and moved into place.
 
-#include <windows.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,7 +17,7 @@ public:
     // chars in index order, pictureBytes[p] the size of position p's picture.
     // Fails, allocating nothing, when the library would be too large.
     Outcome LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
-                   DWORD nFileAlignment = kFileAlignment);
+                   std::uint32_t nFileAlignment = kFileAlignment);
 
     // Where position p's picture bytes go.
     unsigned char* PictureAt(size_t nPosition) { return m_image.data() + m_pictureAt[nPosition]; }

@@ -5,14 +5,83 @@
 #include <cstring>
 #include <numeric>
 
+#include "tools/picture_library/resource_name_case.h"
+
 namespace picture_library {
 namespace {
 
+// The PE32+ format's fields that the image sets, by offset, written
+// little-endian: the same bytes from the Windows program and the native one.
+namespace pe {
+constexpr size_t kDosHeaderBytes = 64;
+constexpr size_t kDosNewHeaderAt = 0x3C;  // e_lfanew
+constexpr std::uint16_t kDosSignature = 0x5A4D;  // "MZ"
+constexpr std::uint32_t kNtSignature = 0x00004550;  // "PE\0\0"
+
+// The file header, after the signature.
+constexpr size_t kFileHeaderAt = 4;
+constexpr size_t kMachine = 0, kNumberOfSections = 2, kTimeDateStamp = 4, kSizeOfOptionalHeader = 16,
+                 kCharacteristics = 18;
+constexpr size_t kFileHeaderBytes = 20;
+constexpr std::uint16_t kMachineAmd64 = 0x8664;
+constexpr std::uint16_t kExecutableImage = 0x0002, kLineNumbersStripped = 0x0004, kLargeAddressAware = 0x0020,
+                        kDebugStripped = 0x0200, kDll = 0x2000;
+
+// The optional header (PE32+), after the file header.
+constexpr size_t kOptionalHeaderAt = kFileHeaderAt + kFileHeaderBytes;
+constexpr size_t kMagic = 0, kSizeOfInitializedData = 8, kAddressOfEntryPoint = 16, kImageBase = 24,
+                 kSectionAlignment = 32, kFileAlignment = 36, kMajorOperatingSystemVersion = 40,
+                 kMajorSubsystemVersion = 48, kSizeOfImage = 56, kSizeOfHeaders = 60, kCheckSum = 64,
+                 kSubsystem = 68, kDllCharacteristics = 70, kSizeOfStackReserve = 72, kSizeOfStackCommit = 80,
+                 kSizeOfHeapReserve = 88, kSizeOfHeapCommit = 96, kNumberOfRvaAndSizes = 108,
+                 kDataDirectories = 112;
+constexpr size_t kDataDirectoryCount = 16;
+constexpr size_t kDataDirectoryBytes = 8;
+constexpr size_t kOptionalHeaderBytes = kDataDirectories + kDataDirectoryCount * kDataDirectoryBytes;  // 240
+constexpr size_t kResourceDirectory = 2;
+constexpr std::uint16_t kPe32PlusMagic = 0x20B;
+constexpr std::uint16_t kSubsystemWindowsGui = 2;
+constexpr std::uint16_t kHighEntropyVa = 0x0020, kDynamicBase = 0x0040, kNxCompatible = 0x0100;
+constexpr size_t kNtHeadersBytes = kOptionalHeaderAt + kOptionalHeaderBytes;
+
+// A section header.
+constexpr size_t kSectionName = 0, kVirtualSize = 8, kVirtualAddress = 12, kSizeOfRawData = 16,
+                 kPointerToRawData = 20, kSectionCharacteristics = 36;
+constexpr std::uint32_t kInitializedData = 0x00000040, kMemoryRead = 0x40000000;
+
+// The resource tree.
+constexpr size_t kDirectoryBytes = 16;  // characteristics, time, version, then the two counts
+constexpr size_t kNamedEntries = 12, kIdEntries = 14;
+constexpr size_t kDirectoryEntryBytes = 8;  // name or id, then the offset of what it leads to
+constexpr size_t kDataEntryBytes = 16;      // address, size, code page, reserved
+constexpr std::uint32_t kNameIsString = 0x80000000u;
+constexpr std::uint32_t kDataIsDirectory = 0x80000000u;
+constexpr size_t kUnitBytes = 2;  // a name's UTF-16 units
+}  // namespace pe
+
 // Headers (DOS header, PE signature, file and optional header, one section
 // header) fit in one file-alignment unit; the section follows them.
-constexpr DWORD kSectionRva = kSectionAlignment;
+constexpr std::uint32_t kSectionRva = kSectionAlignment;
 constexpr size_t kDataAlignment = 8;
-constexpr ULONGLONG kImageBase = 0x180000000ULL;
+constexpr std::uint64_t kImageBase = 0x180000000ULL;
+
+void Put16(std::vector<unsigned char>* pImage, size_t nAt, std::uint16_t value)
+{
+    (*pImage)[nAt] = static_cast<unsigned char>(value);
+    (*pImage)[nAt + 1] = static_cast<unsigned char>(value >> 8);
+}
+
+void Put32(std::vector<unsigned char>* pImage, size_t nAt, std::uint32_t value)
+{
+    Put16(pImage, nAt, static_cast<std::uint16_t>(value));
+    Put16(pImage, nAt + 2, static_cast<std::uint16_t>(value >> 16));
+}
+
+void Put64(std::vector<unsigned char>* pImage, size_t nAt, std::uint64_t value)
+{
+    Put32(pImage, nAt, static_cast<std::uint32_t>(value));
+    Put32(pImage, nAt + 4, static_cast<std::uint32_t>(value >> 32));
+}
 
 size_t AlignUp(size_t n, size_t alignment)
 {
@@ -36,17 +105,11 @@ int CompareNames(const ResourceName& a, const ResourceName& b)
 
 ResourceName StoredName(const ResourceName& name)
 {
-    if (name.text.empty())
-        return name;
-    std::wstring upper(name.text.size(), L'\0');
-    const int nUnits = static_cast<int>(name.text.size());
-    if (LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.text.data(), nUnits, upper.data(), nUnits) != nUnits)
-        upper = name.text;
-    return ResourceName::Text(upper);
+    return name.text.empty() ? name : ResourceName::Text(UpperCaseResourceName(name.text));
 }
 
 struct LanguageNode {
-    WORD language;
+    std::uint16_t language;
     size_t nEntry;  // index into the caller's entries
 };
 struct NameNode {
@@ -68,20 +131,20 @@ struct Layout {
     size_t nSectionBytes = 0;  // unaligned
     std::vector<size_t> dataAt;  // by entry
     bool bDuplicates = false;
-    DWORD nFileAlignment = kFileAlignment;  // also the headers' bytes
+    std::uint32_t nFileAlignment = kFileAlignment;  // also the headers' bytes
 };
 
 size_t DirectoryBytes(size_t nEntries)
 {
-    return sizeof(IMAGE_RESOURCE_DIRECTORY) + nEntries * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY);
+    return pe::kDirectoryBytes + nEntries * pe::kDirectoryEntryBytes;
 }
 
 size_t StringBytes(const ResourceName& name)
 {
-    return name.text.empty() ? 0 : sizeof(WORD) + name.text.size() * sizeof(wchar_t);
+    return name.text.empty() ? 0 : pe::kUnitBytes + name.text.size() * pe::kUnitBytes;
 }
 
-Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries, DWORD nFileAlignment)
+Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries, std::uint32_t nFileAlignment)
 {
     Layout layout;
     layout.nFileAlignment = nFileAlignment;
@@ -127,7 +190,7 @@ Layout PlanLayout(const std::vector<ResourceEntry>& givenEntries, DWORD nFileAli
         }
     }
     layout.nDataEntriesAt = nAt;
-    layout.nStringsAt = nAt + entries.size() * sizeof(IMAGE_RESOURCE_DATA_ENTRY);
+    layout.nStringsAt = nAt + entries.size() * pe::kDataEntryBytes;
     layout.nDataAt = AlignUp(layout.nStringsAt + nStringBytes, kDataAlignment);
     layout.dataAt.resize(entries.size());
     nAt = layout.nDataAt;
@@ -150,61 +213,54 @@ size_t ImageBytesOf(const Layout& layout)
     return layout.nFileAlignment + AlignUp(layout.nSectionBytes, layout.nFileAlignment);
 }
 
-template <typename T>
-void Put(std::vector<unsigned char>* pImage, size_t nAt, const T& value)
-{
-    std::memcpy(pImage->data() + nAt, &value, sizeof(value));
-}
-
 void WriteHeaders(const Layout& layout, std::vector<unsigned char>* pImage)
 {
-    IMAGE_DOS_HEADER dos{};
-    dos.e_magic = IMAGE_DOS_SIGNATURE;
-    dos.e_lfanew = sizeof(IMAGE_DOS_HEADER);
-    Put(pImage, 0, dos);
+    Put16(pImage, 0, pe::kDosSignature);
+    Put32(pImage, pe::kDosNewHeaderAt, static_cast<std::uint32_t>(pe::kDosHeaderBytes));
 
-    const DWORD nRawBytes = static_cast<DWORD>(AlignUp(layout.nSectionBytes, layout.nFileAlignment));
-    IMAGE_NT_HEADERS64 nt{};
-    nt.Signature = IMAGE_NT_SIGNATURE;
-    nt.FileHeader.Machine = IMAGE_FILE_MACHINE_AMD64;
-    nt.FileHeader.NumberOfSections = 1;
-    nt.FileHeader.TimeDateStamp = 0;  // the same inputs give the same bytes
-    nt.FileHeader.SizeOfOptionalHeader = sizeof(IMAGE_OPTIONAL_HEADER64);
-    nt.FileHeader.Characteristics = IMAGE_FILE_EXECUTABLE_IMAGE | IMAGE_FILE_LINE_NUMS_STRIPPED |
-                                    IMAGE_FILE_LARGE_ADDRESS_AWARE | IMAGE_FILE_DEBUG_STRIPPED | IMAGE_FILE_DLL;
-    IMAGE_OPTIONAL_HEADER64& optional = nt.OptionalHeader;
-    optional.Magic = IMAGE_NT_OPTIONAL_HDR64_MAGIC;
-    optional.SizeOfInitializedData = nRawBytes;
-    optional.AddressOfEntryPoint = 0;  // no code: nothing runs when it is loaded
-    optional.ImageBase = kImageBase;
-    optional.SectionAlignment = kSectionAlignment;
-    optional.FileAlignment = layout.nFileAlignment;
-    optional.MajorOperatingSystemVersion = 6;
-    optional.MajorSubsystemVersion = 6;
-    optional.SizeOfImage = static_cast<DWORD>(kSectionRva + AlignUp(layout.nSectionBytes, kSectionAlignment));
-    optional.SizeOfHeaders = layout.nFileAlignment;
-    optional.Subsystem = IMAGE_SUBSYSTEM_WINDOWS_GUI;
+    const size_t nNtAt = pe::kDosHeaderBytes;
+    const std::uint32_t nRawBytes = static_cast<std::uint32_t>(AlignUp(layout.nSectionBytes, layout.nFileAlignment));
+    Put32(pImage, nNtAt, pe::kNtSignature);
+    const size_t nFileAt = nNtAt + pe::kFileHeaderAt;
+    Put16(pImage, nFileAt + pe::kMachine, pe::kMachineAmd64);
+    Put16(pImage, nFileAt + pe::kNumberOfSections, 1);
+    Put32(pImage, nFileAt + pe::kTimeDateStamp, 0);  // the same inputs give the same bytes
+    Put16(pImage, nFileAt + pe::kSizeOfOptionalHeader, static_cast<std::uint16_t>(pe::kOptionalHeaderBytes));
+    Put16(pImage, nFileAt + pe::kCharacteristics,
+          pe::kExecutableImage | pe::kLineNumbersStripped | pe::kLargeAddressAware | pe::kDebugStripped | pe::kDll);
+
+    const size_t nOptionalAt = nNtAt + pe::kOptionalHeaderAt;
+    Put16(pImage, nOptionalAt + pe::kMagic, pe::kPe32PlusMagic);
+    Put32(pImage, nOptionalAt + pe::kSizeOfInitializedData, nRawBytes);
+    Put32(pImage, nOptionalAt + pe::kAddressOfEntryPoint, 0);  // no code: nothing runs when it is loaded
+    Put64(pImage, nOptionalAt + pe::kImageBase, kImageBase);
+    Put32(pImage, nOptionalAt + pe::kSectionAlignment, kSectionAlignment);
+    Put32(pImage, nOptionalAt + pe::kFileAlignment, layout.nFileAlignment);
+    Put16(pImage, nOptionalAt + pe::kMajorOperatingSystemVersion, 6);
+    Put16(pImage, nOptionalAt + pe::kMajorSubsystemVersion, 6);
+    Put32(pImage, nOptionalAt + pe::kSizeOfImage,
+          static_cast<std::uint32_t>(kSectionRva + AlignUp(layout.nSectionBytes, kSectionAlignment)));
+    Put32(pImage, nOptionalAt + pe::kSizeOfHeaders, layout.nFileAlignment);
+    Put16(pImage, nOptionalAt + pe::kSubsystem, pe::kSubsystemWindowsGui);
     // Without relocations the loader may still place it anywhere: it holds
     // no address that would need fixing.
-    optional.DllCharacteristics = IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA | IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE |
-                                  IMAGE_DLLCHARACTERISTICS_NX_COMPAT;
-    optional.SizeOfStackReserve = 0x100000;
-    optional.SizeOfStackCommit = 0x1000;
-    optional.SizeOfHeapReserve = 0x100000;
-    optional.SizeOfHeapCommit = 0x1000;
-    optional.NumberOfRvaAndSizes = IMAGE_NUMBEROF_DIRECTORY_ENTRIES;
-    optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress = kSectionRva;
-    optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size = static_cast<DWORD>(layout.nSectionBytes);
-    Put(pImage, dos.e_lfanew, nt);
+    Put16(pImage, nOptionalAt + pe::kDllCharacteristics, pe::kHighEntropyVa | pe::kDynamicBase | pe::kNxCompatible);
+    Put64(pImage, nOptionalAt + pe::kSizeOfStackReserve, 0x100000);
+    Put64(pImage, nOptionalAt + pe::kSizeOfStackCommit, 0x1000);
+    Put64(pImage, nOptionalAt + pe::kSizeOfHeapReserve, 0x100000);
+    Put64(pImage, nOptionalAt + pe::kSizeOfHeapCommit, 0x1000);
+    Put32(pImage, nOptionalAt + pe::kNumberOfRvaAndSizes, static_cast<std::uint32_t>(pe::kDataDirectoryCount));
+    const size_t nResourcesAt = nOptionalAt + pe::kDataDirectories + pe::kResourceDirectory * pe::kDataDirectoryBytes;
+    Put32(pImage, nResourcesAt, kSectionRva);
+    Put32(pImage, nResourcesAt + 4, static_cast<std::uint32_t>(layout.nSectionBytes));
 
-    IMAGE_SECTION_HEADER section{};
-    std::memcpy(section.Name, ".rsrc", 5);
-    section.Misc.VirtualSize = static_cast<DWORD>(layout.nSectionBytes);
-    section.VirtualAddress = kSectionRva;
-    section.SizeOfRawData = nRawBytes;
-    section.PointerToRawData = layout.nFileAlignment;
-    section.Characteristics = IMAGE_SCN_CNT_INITIALIZED_DATA | IMAGE_SCN_MEM_READ;
-    Put(pImage, dos.e_lfanew + sizeof(nt), section);
+    const size_t nSectionAt = nNtAt + pe::kNtHeadersBytes;
+    std::memcpy(pImage->data() + nSectionAt + pe::kSectionName, ".rsrc", 5);
+    Put32(pImage, nSectionAt + pe::kVirtualSize, static_cast<std::uint32_t>(layout.nSectionBytes));
+    Put32(pImage, nSectionAt + pe::kVirtualAddress, kSectionRva);
+    Put32(pImage, nSectionAt + pe::kSizeOfRawData, nRawBytes);
+    Put32(pImage, nSectionAt + pe::kPointerToRawData, layout.nFileAlignment);
+    Put32(pImage, nSectionAt + pe::kSectionCharacteristics, pe::kInitializedData | pe::kMemoryRead);
 }
 
 // Writes the resource tree; nodes, data entries and strings are placed in
@@ -236,12 +292,12 @@ public:
                 PutDirectory(nNameAt, name.languages.size(), 0);
                 for (size_t l = 0; l < name.languages.size(); ++l) {
                     const LanguageNode& language = name.languages[l];
-                    const size_t nDataEntryAt = m_layout.nDataEntriesAt + nDataEntry++ * sizeof(IMAGE_RESOURCE_DATA_ENTRY);
+                    const size_t nDataEntryAt = m_layout.nDataEntriesAt + nDataEntry++ * pe::kDataEntryBytes;
                     PutEntry(nNameAt, l, ResourceName::Id(language.language), nDataEntryAt, false);
-                    IMAGE_RESOURCE_DATA_ENTRY data{};
-                    data.OffsetToData = static_cast<DWORD>(kSectionRva + m_layout.dataAt[language.nEntry]);
-                    data.Size = static_cast<DWORD>(m_entries[language.nEntry].nBytes);
-                    Put(m_pImage, m_layout.nFileAlignment + nDataEntryAt, data);
+                    // Code page and the reserved field stay 0.
+                    const size_t nAt = m_layout.nFileAlignment + nDataEntryAt;
+                    Put32(m_pImage, nAt, static_cast<std::uint32_t>(kSectionRva + m_layout.dataAt[language.nEntry]));
+                    Put32(m_pImage, nAt + 4, static_cast<std::uint32_t>(m_entries[language.nEntry].nBytes));
                 }
                 nNameAt += DirectoryBytes(name.languages.size());
             }
@@ -257,28 +313,30 @@ private:
             std::count_if(nodes.begin(), nodes.end(), [&](const auto& node) { return !nameOf(node)->text.empty(); }));
     }
 
+    // Characteristics, time stamp and version stay 0.
     void PutDirectory(size_t nAt, size_t nEntries, size_t nNamed)
     {
-        IMAGE_RESOURCE_DIRECTORY directory{};
-        directory.NumberOfNamedEntries = static_cast<WORD>(nNamed);
-        directory.NumberOfIdEntries = static_cast<WORD>(nEntries - nNamed);
-        Put(m_pImage, m_layout.nFileAlignment + nAt, directory);
+        Put16(m_pImage, m_layout.nFileAlignment + nAt + pe::kNamedEntries, static_cast<std::uint16_t>(nNamed));
+        Put16(m_pImage, m_layout.nFileAlignment + nAt + pe::kIdEntries, static_cast<std::uint16_t>(nEntries - nNamed));
     }
 
     void PutEntry(size_t nDirectoryAt, size_t nIndex, const ResourceName& name, size_t nTargetAt, bool bDirectory)
     {
-        DWORD nName = name.id;
+        std::uint32_t nName = name.id;
         if (!name.text.empty()) {
-            nName = IMAGE_RESOURCE_NAME_IS_STRING | static_cast<DWORD>(m_nStringAt);
-            Put(m_pImage, m_layout.nFileAlignment + m_nStringAt, static_cast<WORD>(name.text.size()));
-            std::memcpy(m_pImage->data() + m_layout.nFileAlignment + m_nStringAt + sizeof(WORD), name.text.data(),
-                        name.text.size() * sizeof(wchar_t));
+            // Its length in units, then the units, without a terminator.
+            nName = pe::kNameIsString | static_cast<std::uint32_t>(m_nStringAt);
+            const size_t nAt = m_layout.nFileAlignment + m_nStringAt;
+            Put16(m_pImage, nAt, static_cast<std::uint16_t>(name.text.size()));
+            for (size_t i = 0; i < name.text.size(); ++i)
+                Put16(m_pImage, nAt + pe::kUnitBytes * (1 + i), static_cast<std::uint16_t>(name.text[i]));
             m_nStringAt += StringBytes(name);
         }
-        const DWORD nTarget = static_cast<DWORD>(nTargetAt) | (bDirectory ? IMAGE_RESOURCE_DATA_IS_DIRECTORY : 0);
-        const size_t nEntryAt = nDirectoryAt + sizeof(IMAGE_RESOURCE_DIRECTORY) + nIndex * sizeof(IMAGE_RESOURCE_DIRECTORY_ENTRY);
-        Put(m_pImage, m_layout.nFileAlignment + nEntryAt, nName);
-        Put(m_pImage, m_layout.nFileAlignment + nEntryAt + sizeof(DWORD), nTarget);
+        const std::uint32_t nTarget =
+            static_cast<std::uint32_t>(nTargetAt) | (bDirectory ? pe::kDataIsDirectory : 0);
+        const size_t nEntryAt = nDirectoryAt + pe::kDirectoryBytes + nIndex * pe::kDirectoryEntryBytes;
+        Put32(m_pImage, m_layout.nFileAlignment + nEntryAt, nName);
+        Put32(m_pImage, m_layout.nFileAlignment + nEntryAt + 4, nTarget);
     }
 
     const Layout& m_layout;
@@ -296,7 +354,7 @@ size_t ResourceImageBytes(const std::vector<ResourceEntry>& entries)
 }
 
 bool LayOutResourceImage(const std::vector<ResourceEntry>& entries, std::vector<unsigned char>* pImage,
-                         std::vector<size_t>* pDataOffsets, DWORD nFileAlignment)
+                         std::vector<size_t>* pDataOffsets, std::uint32_t nFileAlignment)
 {
     const Layout layout = PlanLayout(entries, nFileAlignment);
     const size_t nImageBytes = ImageBytesOf(layout);
@@ -316,8 +374,8 @@ void SealResourceImage(std::vector<unsigned char>* pImage)
     // The image checksum: 16-bit words summed with end-around carry, the
     // checksum field counted as 0, plus the file's length.
     std::vector<unsigned char>& image = *pImage;
-    const size_t nChecksumAt = sizeof(IMAGE_DOS_HEADER) + offsetof(IMAGE_NT_HEADERS64, OptionalHeader.CheckSum);
-    Put(pImage, nChecksumAt, DWORD{0});
+    const size_t nChecksumAt = pe::kDosHeaderBytes + pe::kOptionalHeaderAt + pe::kCheckSum;
+    Put32(pImage, nChecksumAt, 0);
     unsigned long long nSum = 0;
     for (size_t i = 0; i + 1 < image.size(); i += 2) {
         nSum += image[i] | (image[i + 1] << 8);
@@ -327,7 +385,7 @@ void SealResourceImage(std::vector<unsigned char>* pImage)
         nSum += image.back();
     nSum = (nSum & 0xFFFF) + (nSum >> 16);
     nSum = (nSum & 0xFFFF) + (nSum >> 16);
-    Put(pImage, nChecksumAt, static_cast<DWORD>(nSum + image.size()));
+    Put32(pImage, nChecksumAt, static_cast<std::uint32_t>(nSum + image.size()));
 }
 
 }  // namespace picture_library

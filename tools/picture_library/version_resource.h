@@ -3,11 +3,16 @@
 // properties name it: "lumbek picture library", version 1.0.0.0, language
 // neutral, Unicode.
 
+#include <cstdint>
 #include <vector>
 
 namespace picture_library {
 
-// The bytes of resource 1 of type 16 (RT_VERSION).
+// Where it goes: resource 1 of type 16 (the system's RT_VERSION).
+constexpr std::uint16_t kVersionResourceType = 16;
+constexpr std::uint16_t kVersionResourceId = 1;
+
+// Its bytes.
 std::vector<unsigned char> LibraryVersionResource();
 
 }  // namespace picture_library
