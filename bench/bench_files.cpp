@@ -35,7 +35,7 @@ void Build(const Options& options, ScratchLibrary* pLibrary)
     }
     std::printf("(built a library of %zu pictures)\n\n", nCharacters);
     // The bytes of each position, read back the way the plug-in reads them.
-    picture_library::MappedLibrary library;
+    picture_library::LibraryReader library;
     if (!library.Open(pLibrary->libraryPath).ok) {
         pLibrary->problem = L"cannot read the library back";
         return;

@@ -36,11 +36,11 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
                      std::vector<UnshownPicture>* pUnshown)
 {
     pUnshown->clear();
-    MappedLibrary library;
+    LibraryReader library;
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;
-    const std::vector<WORD>& index = library.Index();
+    const std::vector<pictures::CodeUnit>& index = library.Index();
     *pnPictures = index.size();
 
     // What is known without a decode, position by position; the rest is

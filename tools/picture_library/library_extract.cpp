@@ -130,7 +130,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
 {
     *pnWritten = 0;
     *pnSkipped = 0;
-    MappedLibrary library;
+    LibraryReader library;
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;
@@ -143,7 +143,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         return Outcome::Failure(folder + L": not a folder");
     }
 
-    const std::vector<WORD>& index = library.Index();
+    const std::vector<pictures::CodeUnit>& index = library.Index();
     std::vector<Planned> planned;
     std::vector<std::wstring> existing;
     std::set<WORD> seen;

@@ -1,7 +1,5 @@
 #include "tools/picture_library/library_reader.h"
 
-#include "pictures/char_index.h"
-#include "pictures/gif_frames.h"
 #include "pictures/library_format.h"
 
 namespace picture_library {
@@ -14,20 +12,34 @@ std::wstring CharIndexName()
     return L"\"" + std::wstring(pictures::kCharIndexType) + L"\" " + std::to_wstring(IDR_CHAR_INDEX);
 }
 
+// The units before the first zero unit, little-endian whatever the host's
+// order, read byte by byte: a resource need not be aligned.
+std::vector<pictures::CodeUnit> IndexUnits(const pictures::ResourceBytes& index)
+{
+    const auto* pBytes = static_cast<const unsigned char*>(index.pData);
+    std::vector<pictures::CodeUnit> units;
+    for (size_t i = 0; i + 1 < index.nBytes; i += 2) {
+        const auto unit = static_cast<pictures::CodeUnit>(pBytes[i] | (pBytes[i + 1] << 8));
+        if (unit == 0)
+            break;
+        units.push_back(unit);
+    }
+    return units;
+}
+
 }  // namespace
 
-Outcome MappedLibrary::Open(const std::wstring& path)
+Outcome LibraryReader::Open(const std::wstring& path)
 {
-    m_library = MapLibraryAsData(path.c_str());
-    if (!m_library.IsValid())
+    m_index.clear();
+    m_source = OpenLibrarySource(path);
+    if (m_source == nullptr)
         return Outcome::Failure(L"not a library: " + path);
-    const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_library.Get()));
+    const pictures::ResourceBytes index = pictures::FindCharIndex(m_source->Resources());
     switch (index.state) {
-    case pictures::ResourceState::Found: {
-        const WORD* pUnits = static_cast<const WORD*>(index.pData);
-        m_index.assign(pUnits, pUnits + pictures::CharIndexLength(pUnits, index.nBytes / sizeof(WORD)));
+    case pictures::ResourceState::Found:
+        m_index = IndexUnits(index);
         return Outcome::Success();
-    }
     case pictures::ResourceState::Outside:
         return Outcome::Failure(L"the character index (" + CharIndexName() + L") lies outside the file: " + path);
     case pictures::ResourceState::Missing:
@@ -36,22 +48,22 @@ Outcome MappedLibrary::Open(const std::wstring& path)
     return Outcome::Failure(L"no character index (" + CharIndexName() + L") in " + path);
 }
 
-pictures::LibraryLookup MappedLibrary::Picture(size_t nPosition) const
+pictures::LibraryLookup LibraryReader::Picture(size_t nPosition) const
 {
-    return pictures::LookUpLibraryPicture(CModuleResources(m_library.Get()), nPosition);
+    return pictures::LookUpLibraryPicture(m_source->Resources(), nPosition);
 }
 
-DWORD MappedLibrary::DeclaredPictureBytes(size_t nPosition) const
+std::uint32_t LibraryReader::DeclaredPictureBytes(size_t nPosition) const
 {
     if (!pictures::HasPictureResourceId(nPosition))
         return 0;
-    return CModuleResources(m_library.Get()).DeclaredSize(pictures::PictureResourceId(nPosition), pictures::kPictureType);
+    return m_source->DeclaredSize(pictures::PictureResourceId(nPosition), pictures::kPictureType);
 }
 
 Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pEntries)
 {
     pEntries->clear();
-    MappedLibrary library;
+    LibraryReader library;
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
         return outcome;

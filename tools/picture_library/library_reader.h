@@ -1,15 +1,19 @@
 #pragma once
-// Reading a picture library back the way the plug-in reads it: mapped as
-// data by the system's loader, resources found by FindResourceW, every
-// declared range checked against the mapping before it is read, and each
-// position's picture looked up by the plug-in's own lookup.
+// Reading a picture library back the way the plug-in reads it, each
+// position's picture looked up by the plug-in's own lookup. The Windows
+// program maps it as data with the system's loader and finds resources with
+// FindResourceW, every declared range checked against the mapping before it
+// is read (library_source_win32.cpp); the native one, which has no loader,
+// reads its file and finds resources in it as the loader finds them
+// (FileResources, library_source_posix.cpp).
 
-#include <windows.h>
-
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "library/module_resources.h"
+#include "pictures/char_index.h"
 #include "pictures/gif_frames.h"
 #include "pictures/library_lookup.h"
 #include "tools/picture_library/outcome.h"
@@ -17,33 +21,43 @@
 
 namespace picture_library {
 
-class MappedLibrary {
+// A library as the platform holds it open.
+class LibrarySource {
 public:
-    MappedLibrary() = default;
+    virtual ~LibrarySource() = default;
+    virtual const pictures::LibraryResources& Resources() const = 0;
+    // A resource's declared size, unread and unchecked; 0 when there is none.
+    virtual std::uint32_t DeclaredSize(std::uint16_t nId, const wchar_t* pszType) const = 0;
+};
 
-    // Maps the library and copies its index; fails when it is no module or
-    // has no readable index.
+// The library at path; null when it is no library the platform can open.
+std::unique_ptr<LibrarySource> OpenLibrarySource(const std::wstring& path);
+
+class LibraryReader {
+public:
+    // Opens the library and copies its index; fails when it is no library
+    // or has no readable index.
     Outcome Open(const std::wstring& path);
 
     // The index units before the zero unit that ends it.
-    const std::vector<WORD>& Index() const { return m_index; }
+    const std::vector<pictures::CodeUnit>& Index() const { return m_index; }
 
     // The picture of an index position, as the plug-in looks it up.
     pictures::LibraryLookup Picture(size_t nPosition) const;
-    // Its resources, for the checks shared with the native tools.
-    CModuleResources Resources() const { return CModuleResources(m_library.Get()); }
+    // Its resources, for the checks shared with the plug-in.
+    const pictures::LibraryResources& Resources() const { return m_source->Resources(); }
     // Its declared size, without reading it; 0 when there is none.
-    DWORD DeclaredPictureBytes(size_t nPosition) const;
+    std::uint32_t DeclaredPictureBytes(size_t nPosition) const;
 
 private:
-    CScopedModule m_library;
-    std::vector<WORD> m_index;
+    std::unique_ptr<LibrarySource> m_source;
+    std::vector<pictures::CodeUnit> m_index;
 };
 
 struct IndexEntry {
     wchar_t ch;
-    DWORD gifBytes;  // 0 when the library lacks the character's picture
-    PictureSize size;  // as the picture's data declares it
+    std::uint32_t gifBytes;  // 0 when the library lacks the character's picture
+    PictureSize size;        // as the picture's data declares it
     // Its frames, and how long one play of them lasts in the pane (0 for a
     // still); 0 frames without a GIF picture.
     pictures::PlaySummary play;
