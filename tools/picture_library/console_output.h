@@ -1,13 +1,19 @@
 #pragma once
-// Text for the user: to a console as UTF-16, to a file or pipe as UTF-8.
-
-#include <windows.h>
+// Text for the user, on the program's standard output or error: on Windows
+// to a console as UTF-16, to a file or pipe as UTF-8; natively as UTF-8
+// (console_output_win32.cpp, console_output_posix.cpp).
 
 #include <string>
 
 namespace picture_library {
 
-void WriteText(HANDLE hOut, const std::wstring& text);
-bool IsConsole(HANDLE hOut);
+enum class Stream {
+    Out,
+    Err,
+};
+
+void WriteText(Stream stream, const std::wstring& text);
+// Whether it is a console (a terminal), where progress shows by default.
+bool IsConsole(Stream stream);
 
 }  // namespace picture_library

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "framework/scoped_handle.h"
 #include "pictures/gif_blocks.h"
 #include "pictures/picture_check.h"
+#include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_image.h"
 #include "tools/picture_library/parallel_work.h"
 #include "tools/picture_library/picture_decoding.h"
@@ -24,20 +24,15 @@ constexpr unsigned kReadingThreads = 2;
 // the plug-in checks a picture before decoding it; what is wrong, or empty.
 std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
 {
-    CScopedFile file(CreateFileW(source.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                 FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
-    if (!file.IsValid())
+    // The file is closed before the checks, which may take a while.
+    switch (ReadFileOfSize(source.path, pSlot, source.nBytes)) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::CannotRead:
         return L"cannot read: " + source.path;
-    LARGE_INTEGER size{};
-    DWORD nRead = 0;
-    const bool bSameSize =
-        GetFileSizeEx(file.Get(), &size) && static_cast<ULONGLONG>(size.QuadPart) == source.nBytes;
-    const bool bRead = bSameSize &&
-                       ReadFile(file.Get(), pSlot, static_cast<DWORD>(source.nBytes), &nRead, nullptr) &&
-                       nRead == source.nBytes;
-    file.Reset();  // closed before the checks, which may take a while
-    if (!bRead)
-        return (bSameSize ? L"cannot read: " : L"changed while being read: ") + source.path;
+    case ReadResult::OtherSize:
+        return L"changed while being read: " + source.path;
+    }
     if (!pictures::HasGifSignature(pSlot, source.nBytes))
         return L"not a GIF file: " + source.path;
     const pictures::PictureRefusal refusal = pictures::CheckPictureData(pSlot, source.nBytes);
@@ -116,13 +111,13 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     return outcome;
 }
 
-Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures, DWORD nFileAlignment)
+Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures, std::uint32_t nFileAlignment)
 {
     if (pictures.size() > kMaxCharacters)
         return Outcome::Failure(L"too many characters for resource ids");
     // Ascending by unsigned 16-bit value, as the dialog's search expects.
     std::sort(pictures.begin(), pictures.end(), [](const PictureFile& a, const PictureFile& b) {
-        return static_cast<WORD>(a.ch) < static_cast<WORD>(b.ch);
+        return static_cast<std::uint16_t>(a.ch) < static_cast<std::uint16_t>(b.ch);
     });
     std::vector<wchar_t> chars;
     std::vector<size_t> sizes;

@@ -3,8 +3,7 @@
 // index ("DAT" 5000) and one "GIF" resource 100 + position per indexed
 // character, written directly in time proportional to the pictures' bytes.
 
-#include <windows.h>
-
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +41,6 @@ struct PictureFile {
 // (one per character): for tests and tools that make libraries, damaged
 // ones included, from bytes in memory.
 Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pictures,
-                     DWORD nFileAlignment = kFileAlignment);
+                     std::uint32_t nFileAlignment = kFileAlignment);
 
 }  // namespace picture_library

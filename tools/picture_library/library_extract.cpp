@@ -1,14 +1,12 @@
 #include "tools/picture_library/library_extract.h"
 
-#include <windows.h>
-
+#include <cstdint>
 #include <cstdio>
-#include <cwctype>
 #include <map>
 #include <set>
 #include <vector>
 
-#include "framework/scoped_handle.h"
+#include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/picture_inputs.h"
 
@@ -16,35 +14,18 @@ namespace picture_library {
 
 namespace {
 
-std::wstring FileNameOf(WORD ch)
+std::wstring FileNameOf(std::uint16_t ch)
 {
     wchar_t szName[16];
     std::swprintf(szName, 16, L"U+%04X.gif", static_cast<unsigned>(ch));
     return szName;
 }
 
-std::wstring Described(size_t nPosition, WORD ch)
+std::wstring Described(size_t nPosition, std::uint16_t ch)
 {
     wchar_t szText[48];
     std::swprintf(szText, 48, L"position %zu, U+%04X", nPosition, static_cast<unsigned>(ch));
     return szText;
-}
-
-// CREATE_NEW: a file that appeared since the checks is not overwritten either.
-bool WriteNewFile(const std::wstring& path, const void* pData, DWORD nBytes)
-{
-    CScopedFile file(
-        ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file.IsValid())
-        return false;
-    DWORD nWritten = 0;
-    const bool bWritten = ::WriteFile(file.Get(), pData, nBytes, &nWritten, nullptr) && nWritten == nBytes;
-    const bool bClosed = file.Close();
-    if (!bWritten || !bClosed) {
-        ::DeleteFileW(path.c_str());
-        return false;
-    }
-    return true;
 }
 
 constexpr size_t kExistingNamed = 3;
@@ -64,13 +45,17 @@ struct Planned {
     std::wstring subfolder;  // empty, or the block folder
     std::wstring path;
     const void* pData;
-    DWORD nBytes;
+    size_t nBytes;
 };
 
+// As a file system that does not tell case apart compares names: the
+// pictures' own names are ASCII.
 std::wstring Upper(std::wstring text)
 {
-    for (wchar_t& ch : text)
-        ch = static_cast<wchar_t>(std::towupper(ch));
+    for (wchar_t& unit : text) {
+        if (unit >= L'a' && unit <= L'z')
+            unit = static_cast<wchar_t>(unit - L'a' + L'A');
+    }
     return text;
 }
 
@@ -89,23 +74,21 @@ public:
     }
     std::wstring PathOf(const std::wstring& subfolder) const
     {
-        return subfolder.empty() ? m_root : m_root + L"\\" + subfolder;
+        return subfolder.empty() ? m_root : PathInFolder(m_root, subfolder);
     }
 
 private:
-    // Upper-cased, as the file system compares them; none when the folder
-    // does not exist.
+    // Upper-cased, as a file system that does not tell case apart compares
+    // them (also natively: a later build from the folder would take two
+    // such files for one character); none when the folder does not exist.
     static std::set<std::wstring> NamesIn(const std::wstring& folder)
     {
         std::set<std::wstring> names;
-        WIN32_FIND_DATAW found{};
-        const CScopedFind find(::FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                                  FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!find.IsValid())
+        std::vector<FolderEntry> entries;
+        if (!ListFolder(folder, &entries))
             return names;
-        do {
-            names.insert(Upper(found.cFileName));
-        } while (::FindNextFileW(find.Get(), &found));
+        for (const FolderEntry& entry : entries)
+            names.insert(Upper(entry.name));
         return names;
     }
 
@@ -118,9 +101,9 @@ private:
 void Undo(const std::vector<Planned>& planned, size_t nWritten, const std::vector<std::wstring>& madeFolders)
 {
     for (size_t k = 0; k < nWritten; ++k)
-        ::DeleteFileW(planned[k].path.c_str());
+        RemoveFile(planned[k].path);
     for (const std::wstring& made : madeFolders)
-        ::RemoveDirectoryW(made.c_str());
+        RemoveEmptyFolder(made);
 }
 
 }  // namespace
@@ -135,18 +118,18 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     if (!outcome.ok)
         return outcome;
 
-    const DWORD nAttributes = ::GetFileAttributesW(folder.c_str());
-    if (nAttributes == INVALID_FILE_ATTRIBUTES) {
-        if (!::CreateDirectoryW(folder.c_str(), nullptr))
+    const PathKind kind = InfoOf(folder).kind;
+    if (kind == PathKind::Missing) {
+        if (!MakeFolder(folder))
             return Outcome::Failure(folder + L": cannot make this folder");
-    } else if ((nAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+    } else if (kind != PathKind::Folder) {
         return Outcome::Failure(folder + L": not a folder");
     }
 
     const std::vector<pictures::CodeUnit>& index = library.Index();
     std::vector<Planned> planned;
     std::vector<std::wstring> existing;
-    std::set<WORD> seen;
+    std::set<pictures::CodeUnit> seen;
     ListedFolders folders(folder);
     for (size_t p = 0; p < index.size(); ++p) {
         // Every picture the library holds comes out, also one the plug-in
@@ -167,15 +150,12 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         const std::wstring subfolder =
             layout == ExtractLayout::ByBlock ? BlockFolderName(static_cast<wchar_t>(index[p])) : std::wstring();
         const std::wstring name = FileNameOf(index[p]);
+        const std::wstring path = PathInFolder(folders.PathOf(subfolder), name);
         if (folders.Holds(subfolder, name)) {
-            std::wstring shown = subfolder;
-            if (!shown.empty())
-                shown += L"\\";
-            existing.push_back(shown + name);
+            existing.push_back(path.substr(folder.size() + 1));  // named within the folder
             continue;
         }
-        planned.push_back({subfolder, folders.PathOf(subfolder) + L"\\" + name, lookup.pData,
-                           static_cast<DWORD>(lookup.nBytes)});
+        planned.push_back({subfolder, path, lookup.pData, lookup.nBytes});
     }
     // One line however many: a folder that holds a whole earlier extract
     // would otherwise give a line a picture.
@@ -191,10 +171,10 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         const std::wstring& subfolder = planned[i].subfolder;
         if (!subfolder.empty() && (i == 0 || planned[i - 1].subfolder != subfolder)) {
             const std::wstring path = folders.PathOf(subfolder);
-            if (::CreateDirectoryW(path.c_str(), nullptr))
+            if (MakeFolder(path))
                 madeFolders.push_back(path);
         }
-        if (!WriteNewFile(planned[i].path, planned[i].pData, planned[i].nBytes)) {
+        if (!WriteNewFile(planned[i].path, static_cast<const unsigned char*>(planned[i].pData), planned[i].nBytes)) {
             Undo(planned, i, madeFolders);
             pProgress->Finish();
             return Outcome::Failure(planned[i].path + L": cannot be written");

@@ -1,22 +1,18 @@
 #include "tools/picture_library/library_layout.h"
 
-#include <cstdint>
-#include <cstdio>
 #include <vector>
 
 #include "pictures/library_headers.h"
+#include "tools/picture_library/file_system.h"
 
 namespace picture_library {
 
 LibraryLayout LayoutOfLibraryFile(const std::wstring& path)
 {
-    std::FILE* pFile = _wfopen(path.c_str(), L"rb");
-    if (pFile == nullptr)
+    std::vector<unsigned char> head;
+    if (!ReadFileStart(path, pictures::kLibraryHeadBytes, &head))
         return LibraryLayout::Unknown;
-    std::vector<unsigned char> head(pictures::kLibraryHeadBytes);
-    const size_t nRead = std::fread(head.data(), 1, head.size(), pFile);
-    std::fclose(pFile);
-    return LayoutOfHead(head.data(), nRead);
+    return LayoutOfHead(head.data(), head.size());
 }
 
 }  // namespace picture_library

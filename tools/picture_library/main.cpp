@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/picture_library/console_output.h"
+#include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/library_check.h"
 #include "tools/picture_library/library_extract.h"
@@ -33,12 +34,12 @@ constexpr int kExitToolFailed = 3;
 
 void Out(const std::wstring& text)
 {
-    WriteText(GetStdHandle(STD_OUTPUT_HANDLE), text);
+    WriteText(picture_library::Stream::Out, text);
 }
 
 void Err(const std::wstring& text)
 {
-    WriteText(GetStdHandle(STD_ERROR_HANDLE), L"lumbek-pictures: " + text + L"\n");
+    WriteText(picture_library::Stream::Err, L"lumbek-pictures: " + text + L"\n");
 }
 
 // Pictures the pane cuts off, on stderr. They change no exit code.
@@ -75,7 +76,7 @@ struct CommandLine {
     {
         if (Has(L"--quiet"))
             return false;
-        return Has(L"--progress") || picture_library::IsConsole(GetStdHandle(STD_ERROR_HANDLE));
+        return Has(L"--progress") || picture_library::IsConsole(picture_library::Stream::Err);
     }
 };
 
@@ -136,17 +137,11 @@ bool Fits(const Command& command, const CommandLine& line)
     return !(line.Has(L"--quiet") && line.Has(L"--progress"));
 }
 
-bool IsFolder(const std::wstring& path)
-{
-    const DWORD nAttributes = GetFileAttributesW(path.c_str());
-    return nAttributes != INVALID_FILE_ATTRIBUTES && (nAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 int Build(const CommandLine& command)
 {
     const std::wstring& output = command.paths[0];
     // The library first: a folder there is the pictures named first.
-    if (IsFolder(output)) {
+    if (picture_library::InfoOf(output).kind == picture_library::PathKind::Folder) {
         Err(L"wrong order: " + output + L" is a folder, not the library to write; the library comes first, then "
             L"its pictures: " + Synopsis(kCommands[0]));
         return kExitWrongUse;
@@ -175,7 +170,7 @@ int List(const CommandLine& command)
     std::wstring text;
     for (size_t i = 0; i < entries.size(); ++i)
         text += picture_library::PositionLine(
-            i, static_cast<WORD>(entries[i].ch),
+            i, static_cast<std::uint16_t>(entries[i].ch),
             picture_library::ListedPicture(entries[i].gifBytes, entries[i].size, entries[i].play));
     Out(text);
     return kExitDone;

@@ -1,9 +1,8 @@
 #include "tools/picture_library/parallel_work.h"
 
-#include <windows.h>
-
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -32,7 +31,7 @@ void RunInParallel(size_t n, unsigned nThreads, bool bStopAtFailure, const std::
     for (unsigned t = 0; t < nThreads; ++t)
         threads.emplace_back(worker);
     while (nFinished < nThreads) {
-        Sleep(20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         pProgress->ShowIfDue();
     }
     for (std::thread& thread : threads)

@@ -1,32 +1,59 @@
 #include "tools/picture_library/picture_inputs.h"
 
 #include <cwchar>
-#include <cwctype>
 
-#include "framework/scoped_handle.h"
-#include "framework/whole_character.h"
-#include "lumbek.h"
 #include "pictures/picture_check.h"
+#include "tools/picture_library/base_folder_names.h"
+#include "tools/picture_library/file_system.h"
+#include "tools/picture_library/utf16_text.h"
 
 namespace picture_library {
 namespace {
 
 constexpr size_t kCodeUnits = 0x10000;
 
+// Hex digits by their definition, whatever the C library's classes say of
+// other scripts' digits.
+bool IsHexDigit(wchar_t unit)
+{
+    return (unit >= L'0' && unit <= L'9') || (unit >= L'A' && unit <= L'F') || (unit >= L'a' && unit <= L'f');
+}
+
+bool AllHexDigits(const std::wstring& text, size_t nFrom)
+{
+    for (size_t i = nFrom; i < text.size(); ++i) {
+        if (!IsHexDigit(text[i]))
+            return false;
+    }
+    return true;
+}
+
+// Whether the name ends with the suffix ("." and ASCII letters), ASCII
+// letters compared without regard to case, and has more before it.
+bool EndsWithNoCase(const std::wstring& name, const wchar_t* pszSuffix)
+{
+    const size_t nSuffix = std::wcslen(pszSuffix);
+    if (name.size() <= nSuffix)
+        return false;
+    for (size_t i = 0; i < nSuffix; ++i) {
+        wchar_t unit = name[name.size() - nSuffix + i];
+        if (unit >= L'A' && unit <= L'Z')
+            unit = static_cast<wchar_t>(unit - L'A' + L'a');
+        if (unit != pszSuffix[i])
+            return false;
+    }
+    return true;
+}
+
 bool EndsWithGif(const std::wstring& name)
 {
-    return name.size() > 4 && _wcsicmp(name.c_str() + name.size() - 4, L".gif") == 0;
+    return EndsWithNoCase(name, L".gif");
 }
 
 std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
-}
-
-size_t SizeOf(DWORD nHigh, DWORD nLow)
-{
-    return static_cast<size_t>((static_cast<ULONGLONG>(nHigh) << 32) | nLow);
 }
 
 // Collects the listed files, one slot per code unit, and what is wrong with
@@ -43,15 +70,14 @@ public:
         wchar_t ch = 0;
         if (NamesCharacterBeyondTheBmp(FileNameOf(path))) {
             m_outcome.Add(L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
-                          L"put it in the picture folder (" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER
-                          L"): " + path);
+                          L"put it in the picture folder (" + PictureFolderShown() + L"): " + path);
             return;
         }
         if (!CharacterOfFileName(FileNameOf(path), &ch)) {
             m_outcome.Add(L"not named after one character (\"X.gif\" or \"U+XXXX.gif\", not U+0000): " + path);
             return;
         }
-        const size_t nSlot = static_cast<WORD>(ch);
+        const size_t nSlot = static_cast<std::uint16_t>(ch);
         if (m_slots[nSlot] != kNone) {
             m_outcome.Add(L"two files for " + CodePointText(ch) + L": " + m_files[m_slots[nSlot]].path + L" and " +
                           path);
@@ -73,26 +99,23 @@ public:
     // folders' (one level): other files and folders are passed over.
     void AddFolder(const std::wstring& folder, bool bTakesBlocks = true)
     {
-        WIN32_FIND_DATAW found{};
-        CScopedFind find(FindFirstFileExW((folder + L"\\*").c_str(), FindExInfoBasic, &found,
-                                          FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
-        if (!find.IsValid()) {
+        std::vector<FolderEntry> entries;
+        if (!ListFolder(folder, &entries)) {
             m_outcome.Add(L"cannot read folder: " + folder);
             return;
         }
         std::vector<std::wstring> blocks;
-        do {
-            const std::wstring name = found.cFileName;
-            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
-                if (EndsWithGif(name))
-                    AddFile(folder + L"\\" + name, SizeOf(found.nFileSizeHigh, found.nFileSizeLow));
-            } else if (bTakesBlocks && IsBlockFolderName(name)) {
-                blocks.push_back(folder + L"\\" + name);
-            } else if (name != L"." && name != L"..") {
+        for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
+            const FolderEntry& entry = entries[i];
+            if (!entry.bFolder) {
+                if (EndsWithGif(entry.name))
+                    AddFile(PathInFolder(folder, entry.name), static_cast<size_t>(entry.nBytes));
+            } else if (bTakesBlocks && IsBlockFolderName(entry.name)) {
+                blocks.push_back(PathInFolder(folder, entry.name));
+            } else {
                 ++m_nPassedOver;
             }
-        } while (!Stopped() && FindNextFileW(find.Get(), &found));
-        find.Reset();  // one search open at a time, also in the block folders
+        }
         for (size_t i = 0; i < blocks.size() && !Stopped(); ++i)
             AddFolder(blocks[i], false);
     }
@@ -124,7 +147,7 @@ private:
 // A missing input that names a library: likely the arguments' order.
 std::wstring ThenTheLibraryFirst(const std::wstring& input)
 {
-    const bool bLibrary = input.size() > 4 && _wcsicmp(input.c_str() + input.size() - 4, L".dll") == 0;
+    const bool bLibrary = EndsWithNoCase(input, L".dll");
     return bLibrary ? L" (the library comes first, then its pictures: build LIBRARY.dll INPUT...)" : L"";
 }
 
@@ -133,20 +156,20 @@ std::wstring ThenTheLibraryFirst(const std::wstring& input)
 std::wstring BlockFolderName(wchar_t ch)
 {
     wchar_t text[8];
-    std::swprintf(text, 8, L"U+%02Xxx", static_cast<unsigned>(static_cast<WORD>(ch) >> 8));
+    std::swprintf(text, 8, L"U+%02Xxx", static_cast<unsigned>(static_cast<std::uint16_t>(ch) >> 8));
     return text;
 }
 
 bool IsBlockFolderName(const std::wstring& name)
 {
-    return name.size() == 6 && (name[0] == L'U' || name[0] == L'u') && name[1] == L'+' && std::iswxdigit(name[2]) &&
-           std::iswxdigit(name[3]) && (name[4] == L'x' || name[4] == L'X') && (name[5] == L'x' || name[5] == L'X');
+    return name.size() == 6 && (name[0] == L'U' || name[0] == L'u') && name[1] == L'+' && IsHexDigit(name[2]) &&
+           IsHexDigit(name[3]) && (name[4] == L'x' || name[4] == L'X') && (name[5] == L'x' || name[5] == L'X');
 }
 
 std::wstring CodePointText(wchar_t ch)
 {
     wchar_t text[8];
-    std::swprintf(text, 8, L"U+%04X", static_cast<unsigned>(static_cast<WORD>(ch)));
+    std::swprintf(text, 8, L"U+%04X", static_cast<unsigned>(static_cast<std::uint16_t>(ch)));
     return text;
 }
 
@@ -159,10 +182,8 @@ bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch)
     if (stem.size() == 1) {
         value = stem[0];
     } else if (stem.size() >= 3 && stem.size() <= 6 && (stem[0] == L'U' || stem[0] == L'u') && stem[1] == L'+') {
-        for (size_t i = 2; i < stem.size(); ++i) {
-            if (!std::iswxdigit(stem[i]))
-                return false;
-        }
+        if (!AllHexDigits(stem, 2))
+            return false;
         value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
     } else {
         return false;
@@ -180,12 +201,9 @@ bool NamesCharacterBeyondTheBmp(const std::wstring& fileName)
     const std::wstring stem = fileName.substr(0, fileName.size() - 4);
     if (stem.size() == 2 && IsHighSurrogate(stem[0]) && IsLowSurrogate(stem[1]))
         return true;
-    if (stem.size() < 7 || stem.size() > 8 || (stem[0] != L'U' && stem[0] != L'u') || stem[1] != L'+')
+    if (stem.size() < 7 || stem.size() > 8 || (stem[0] != L'U' && stem[0] != L'u') || stem[1] != L'+' ||
+        !AllHexDigits(stem, 2))
         return false;
-    for (size_t i = 2; i < stem.size(); ++i) {
-        if (!std::iswxdigit(stem[i]))
-            return false;
-    }
     const unsigned long value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
     return value >= 0x10000 && value <= 0x10FFFF;
 }
@@ -198,13 +216,13 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
         return Outcome::Failure(L"no picture folder or file given");
     Listing listing(options);
     for (const std::wstring& input : inputs) {
-        WIN32_FILE_ATTRIBUTE_DATA attributes{};
-        if (!GetFileAttributesExW(input.c_str(), GetFileExInfoStandard, &attributes))
+        const PathInfo info = InfoOf(input);
+        if (info.kind == PathKind::Missing)
             return Outcome::Failure(L"no such file or folder: " + input + ThenTheLibraryFirst(input));
-        if ((attributes.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        if (info.kind == PathKind::Folder)
             listing.AddFolder(input);
         else
-            listing.AddFile(input, SizeOf(attributes.nFileSizeHigh, attributes.nFileSizeLow));
+            listing.AddFile(input, static_cast<size_t>(info.nBytes));
         if (listing.Stopped())
             break;
     }
@@ -221,8 +239,8 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
         return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) + L", resource ids allow " +
                                 std::to_wstring(options.nMaxCharacters) + L"; the pictures past the limit (" +
                                 CodePointText(sources[options.nMaxCharacters].ch) +
-                                L" and up, in index order) go in the picture folder (" LUMBEK_PLUGIN_FOLDER L"\\"
-                                LUMBEK_PICTURE_FOLDER L"), where the plug-in finds them by name");
+                                L" and up, in index order) go in the picture folder (" + PictureFolderShown() +
+                                L"), where the plug-in finds them by name");
     *pSources = std::move(sources);
     return Outcome::Success();
 }

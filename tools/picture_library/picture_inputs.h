@@ -3,8 +3,7 @@
 // files, listed and checked by name and size before any of them is read, so
 // that input which cannot make a library is refused at once.
 
-#include <windows.h>
-
+#include <cstddef>
 #include <string>
 #include <vector>
 

@@ -1,14 +1,23 @@
 #include "tools/picture_library/progress.h"
 
+#include <chrono>
+
 #include "tools/picture_library/console_output.h"
 
 namespace picture_library {
 namespace {
 
-constexpr ULONGLONG kShowEveryMs = 200;
-constexpr ULONGLONG kRateOverMs = 3000;
+constexpr std::uint64_t kShowEveryMs = 200;
+constexpr std::uint64_t kRateOverMs = 3000;
 
-std::wstring Duration(ULONGLONG nSeconds)
+std::uint64_t NowMs()
+{
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count());
+}
+
+std::wstring Duration(std::uint64_t nSeconds)
 {
     if (nSeconds < 120)
         return std::to_wstring(nSeconds) + L" s";
@@ -24,7 +33,7 @@ void ProgressLine::Start(const std::wstring& what, size_t nTotal)
     m_what = what;
     m_nTotal = nTotal;
     m_nDone = 0;
-    m_nStartMs = GetTickCount64();
+    m_nStartMs = NowMs();
     m_nShownMs = m_nStartMs;
     m_recent.assign(1, Sample{m_nStartMs, 0});
     m_bStarted = true;
@@ -34,7 +43,7 @@ void ProgressLine::Start(const std::wstring& what, size_t nTotal)
 
 void ProgressLine::ShowIfDue()
 {
-    if (m_bShown && m_bStarted && GetTickCount64() - m_nShownMs >= kShowEveryMs)
+    if (m_bShown && m_bStarted && NowMs() - m_nShownMs >= kShowEveryMs)
         Show();
 }
 
@@ -44,23 +53,23 @@ void ProgressLine::Finish()
         return;
     if (m_bShown) {
         Show();
-        WriteText(GetStdHandle(STD_ERROR_HANDLE), L"\n");
+        WriteText(Stream::Err, L"\n");
     }
     m_bStarted = false;
 }
 
 void ProgressLine::Show()
 {
-    const ULONGLONG nNowMs = GetTickCount64();
+    const std::uint64_t nNowMs = NowMs();
     const size_t nDone = m_nDone.load(std::memory_order_relaxed);
     m_recent.push_back(Sample{nNowMs, nDone});
     while (m_recent.size() > 2 && nNowMs - m_recent[1].nMs >= kRateOverMs)
         m_recent.pop_front();
     std::wstring line = m_what + L": " + std::to_wstring(nDone) + L" of " + std::to_wstring(m_nTotal);
-    const ULONGLONG nSpanMs = nNowMs - m_recent.front().nMs;
+    const std::uint64_t nSpanMs = nNowMs - m_recent.front().nMs;
     const size_t nSpanDone = nDone - m_recent.front().nDone;
     if (nSpanMs > 0 && nSpanDone > 0) {
-        const ULONGLONG nRate = nSpanDone * 1000ULL / nSpanMs;
+        const std::uint64_t nRate = nSpanDone * 1000ULL / nSpanMs;
         line += L", " + std::to_wstring(nRate) + L" a second";
         if (nDone < m_nTotal)
             line += L", " + Duration((m_nTotal - nDone) * nSpanMs / nSpanDone / 1000) + L" left";
@@ -71,7 +80,7 @@ void ProgressLine::Show()
         line.append(m_nShownLength - nLength, L' ');
     m_nShownLength = nLength;
     m_nShownMs = nNowMs;
-    WriteText(GetStdHandle(STD_ERROR_HANDLE), L"\r" + line);
+    WriteText(Stream::Err, L"\r" + line);
 }
 
 }  // namespace picture_library

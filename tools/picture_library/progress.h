@@ -4,9 +4,9 @@
 // second and ended with a newline. Workers on
 // any thread count; only the thread that owns the line prints it.
 
-#include <windows.h>
-
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <string>
 
@@ -33,14 +33,14 @@ private:
     std::wstring m_what;
     size_t m_nTotal = 0;
     std::atomic<size_t> m_nDone{0};
-    ULONGLONG m_nStartMs = 0;
-    ULONGLONG m_nShownMs = 0;
+    std::uint64_t m_nStartMs = 0;
+    std::uint64_t m_nShownMs = 0;
     size_t m_nShownLength = 0;
     // Counts of the last seconds: the rate now, which the average since the
     // start would hide when the work slows down (as Wine does with the files
     // of a folder).
     struct Sample {
-        ULONGLONG nMs;
+        std::uint64_t nMs;
         size_t nDone;
     };
     std::deque<Sample> m_recent;

@@ -1,17 +1,33 @@
 #include "tools/picture_library/console_output.h"
 
-namespace picture_library {
+#include <windows.h>
 
-bool IsConsole(HANDLE hOut)
+namespace picture_library {
+namespace {
+
+HANDLE HandleOf(Stream stream)
+{
+    return GetStdHandle(stream == Stream::Out ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
+bool IsConsoleHandle(HANDLE hOut)
 {
     DWORD mode = 0;
     return GetConsoleMode(hOut, &mode) != FALSE;
 }
 
-void WriteText(HANDLE hOut, const std::wstring& text)
+}  // namespace
+
+bool IsConsole(Stream stream)
 {
+    return IsConsoleHandle(HandleOf(stream));
+}
+
+void WriteText(Stream stream, const std::wstring& text)
+{
+    const HANDLE hOut = HandleOf(stream);
     DWORD nWritten = 0;
-    if (IsConsole(hOut)) {
+    if (IsConsoleHandle(hOut)) {
         WriteConsoleW(hOut, text.data(), static_cast<DWORD>(text.size()), &nWritten, nullptr);
         return;
     }
