@@ -8,7 +8,6 @@
 #include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_image.h"
 #include "tools/picture_library/parallel_work.h"
-#include "tools/picture_library/picture_decoding.h"
 #include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
@@ -44,7 +43,8 @@ std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
 }  // namespace
 
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
-                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters)
+                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
+                     size_t* pnNotDecoded)
 {
     std::vector<PictureSource> sources;
     Outcome outcome = ListPictures(inputs, ListingOptions{options.nMaxCharacters, options.bKeepGoing}, &sources);
@@ -91,9 +91,12 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
 
     // Only pictures that passed the checks reach the decoder, which is not
     // bounded itself; with --keep-going those beside refused ones too.
-    if (options.bDecode && (outcome.ok || options.bKeepGoing)) {
+    const bool bDecodes = options.bDecode && (outcome.ok || options.bKeepGoing);
+    if (bDecodes && options.decoder == nullptr && pnNotDecoded != nullptr)
+        *pnNotDecoded = toDecode.size();
+    if (bDecodes && options.decoder != nullptr) {
         pProgress->Start(L"decoding pictures", toDecode.size());
-        const std::vector<bool> decoded = DecodeEach(toDecode, pProgress);
+        const std::vector<bool> decoded = options.decoder(toDecode, pProgress);
         pProgress->Finish();
         for (size_t i = 0; i < decoded.size() && (outcome.ok || options.bKeepGoing); ++i) {
             if (!decoded[i])

@@ -9,6 +9,7 @@
 
 #include "pictures/library_format.h"
 #include "tools/picture_library/outcome.h"
+#include "tools/picture_library/picture_decoding.h"
 #include "tools/picture_library/picture_inputs.h"
 #include "tools/picture_library/progress.h"
 #include "tools/picture_library/resource_image.h"
@@ -20,6 +21,9 @@ constexpr size_t kMaxCharacters = pictures::kMaxLibraryCharacters;
 struct BuildOptions {
     bool bKeepGoing = false;  // list every refused file, not only the first
     bool bDecode = false;     // also decode every picture as the plug-in does
+    // What decodes them: the system's decoder on Windows. Natively there is
+    // none, and the checks made before a decode are all that bDecode runs.
+    PictureDecoder decoder = nullptr;
     size_t nMaxCharacters = kMaxCharacters;
 };
 
@@ -27,9 +31,11 @@ struct BuildOptions {
 // Names, duplicates, sizes and the count are checked before any picture is
 // read; then each picture must be a GIF that passes the plug-in's checks
 // made before a decode (and, with bDecode, decode to a bitmap). Nothing is
-// written unless every picture passes.
+// written unless every picture passes. *pnNotDecoded: with bDecode and no
+// decoder, the pictures that passed every check and were not decoded.
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
-                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters);
+                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
+                     size_t* pnNotDecoded = nullptr);
 
 struct PictureFile {
     wchar_t ch;

@@ -2,7 +2,6 @@
 
 #include "pictures/gif_frames.h"
 #include "tools/picture_library/library_reader.h"
-#include "tools/picture_library/picture_decoding.h"
 #include "tools/picture_library/position_checks.h"
 
 namespace picture_library {
@@ -32,10 +31,11 @@ std::wstring PlayReason(const void* pData, size_t nBytes)
 
 }  // namespace
 
-Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, size_t* pnPictures,
-                     std::vector<UnshownPicture>* pUnshown)
+Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
+                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded)
 {
     pUnshown->clear();
+    *pnNotDecoded = 0;
     LibraryReader library;
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
@@ -53,9 +53,14 @@ Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, s
         toDecode.push_back(PictureBytes{lookup.pData, lookup.nBytes});
     const std::vector<size_t>& decodedPosition = findings.toDecode;
 
-    pProgress->Start(L"decoding pictures", toDecode.size());
-    const std::vector<bool> decoded = DecodeEach(toDecode, pProgress);
-    pProgress->Finish();
+    std::vector<bool> decoded;
+    if (decoder != nullptr) {
+        pProgress->Start(L"decoding pictures", toDecode.size());
+        decoded = decoder(toDecode, pProgress);
+        pProgress->Finish();
+    } else {
+        *pnNotDecoded = toDecode.size();
+    }
     for (size_t i = 0; i < decoded.size(); ++i) {
         if (!decoded[i])
             reasons[decodedPosition[i]] = kDecoderRefusal;

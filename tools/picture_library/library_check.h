@@ -2,12 +2,13 @@
 // Which pictures of a library the plug-in will not show, and why: each is
 // looked up and read as the plug-in reads it (the index search, the
 // resource's range, the checks made before a decode) and decoded by the
-// system.
+// system, where the program has its decoder.
 
 #include <string>
 #include <vector>
 
 #include "tools/picture_library/outcome.h"
+#include "tools/picture_library/picture_decoding.h"
 #include "tools/picture_library/progress.h"
 
 namespace picture_library {
@@ -19,8 +20,10 @@ struct UnshownPicture {
 };
 
 // Fails only when the library cannot be read at all (no module, no index);
-// *pnPictures is the index length.
-Outcome CheckLibrary(const std::wstring& libraryPath, ProgressLine* pProgress, size_t* pnPictures,
-                     std::vector<UnshownPicture>* pUnshown);
+// *pnPictures is the index length. Without a decoder, the pictures that
+// pass every check before a decode count as shown, and *pnNotDecoded says
+// how many they are.
+Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
+                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded);
 
 }  // namespace picture_library

@@ -4,7 +4,9 @@
 // among threads; the decoder used is the system's imaging component, into
 // memory only: it makes no bitmap and no device context, so no thread of the
 // tools touches the display (several threads drawing through the system's
-// display connection at once can bring the process down under Wine).
+// display connection at once can bring the process down under Wine). Only
+// the Windows program has it (picture_decoding.cpp); the native one has no
+// decoder, and passes none where a PictureDecoder is asked for.
 
 #include <cstddef>
 #include <vector>
@@ -24,5 +26,8 @@ struct PictureBytes {
 // passed CheckPictureData: the decoder itself is not bounded. Throws
 // ToolFailure when the decoder cannot be started: then nothing is known.
 std::vector<bool> DecodeEach(const std::vector<PictureBytes>& pictures, ProgressLine* pProgress);
+
+// DecodeEach, or what stands in for it; null: no decoder.
+using PictureDecoder = std::vector<bool> (*)(const std::vector<PictureBytes>& pictures, ProgressLine* pProgress);
 
 }  // namespace picture_library
