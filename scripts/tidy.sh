@@ -22,18 +22,25 @@ else
     mapfile -t files < <(cd "$root" && git ls-files -- framework app dialog image pictures tools | grep -E '\.(c|cpp)$')
 fi
 
-# One report a file, printed whole once clang-tidy is done with it.
+# One report a file, printed whole once clang-tidy is done with it. A file
+# that only the native build compiles (the native tool's POSIX side) is
+# checked with the native build's commands (BUILD_FOLDER/native).
 reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
 started=$SECONDS
 cd "$root"
 printf '%s\0' "${files[@]}" | xargs -0 -P "${LUMBEK_JOBS:-2}" -I{} sh -c '
     report="$2/$(printf %s "$3" | tr / _).txt"
-    if clang-tidy-14 -p "$1" --quiet "$3" >"$report" 2>&1; then
+    commands="$1"
+    if ! grep -qF "\"$4/$3\"" "$1/compile_commands.json" &&
+        grep -qsF "\"$4/$3\"" "$1/native/compile_commands.json"; then
+        commands="$1/native"
+    fi
+    if clang-tidy-14 -p "$commands" --quiet "$3" >"$report" 2>&1; then
         rm -f "$report"
     else
         grep -v "warnings\? generated\.$" "$report" || true
-    fi' _ "$build" "$reports" {} || true
+    fi' _ "$build" "$reports" {} "$root" || true
 
 failed=$(find "$reports" -name '*.txt' | wc -l)
 echo "clang-tidy: ${#files[@]} files in $((SECONDS - started)) s, $failed with findings"
