@@ -53,7 +53,9 @@ Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, Pr
         toDecode.push_back(PictureBytes{lookup.pData, lookup.nBytes});
     const std::vector<size_t>& decodedPosition = findings.toDecode;
 
-    std::vector<bool> decoded;
+    // Without a decoder, every picture that passed counts as decoded: what
+    // follows the first frame is still known.
+    std::vector<bool> decoded(toDecode.size(), true);
     if (decoder != nullptr) {
         pProgress->Start(L"decoding pictures", toDecode.size());
         decoded = decoder(toDecode, pProgress);

@@ -21,8 +21,9 @@ struct UnshownPicture {
 
 // Fails only when the library cannot be read at all (no module, no index);
 // *pnPictures is the index length. Without a decoder, the pictures that
-// pass every check before a decode count as shown, and *pnNotDecoded says
-// how many they are.
+// pass every check before a decode count as decoded (whether an animation
+// plays to its end is still checked), and *pnNotDecoded says how many they
+// are.
 Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
                      size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded);
 
