@@ -1,0 +1,194 @@
+#!/usr/bin/env bash
+# The native lumbek-pictures and the Windows one build, extract and refuse
+# alike: from the same pictures (a flat folder, block folders, a folder and
+# single files) both write the same library byte for byte; each lists and
+# checks the other's library with the same lines; each extracts the
+# other's, flat and by block, into the same files; and a table of refusals
+# gives the same messages (the system's own words aside) and exit codes on
+# both. Both are given the same Unix paths, which Wine takes as they are;
+# the native program's notes that it decoded nothing are left out of the
+# comparison.
+#
+#   tests/tools/native_builds_alike.sh NATIVE_PROGRAM CROSS_BIN STILLS ANIMATIONS   (needs WINEPREFIX)
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+native="$1" bin="$2" stills="$3" animations="$4"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAILED: $*" >&2; failures=$((failures + 1)); }
+
+# run SIDE ARGUMENT...: runs one program; its exit code, stdout and
+# stderr (without CRs and notes) in $work/SIDE.status, .out and .err.
+run() {
+    local side="$1" status=0
+    shift
+    if [ "$side" = windows ]; then
+        "$here/../wine/run.sh" "$bin/lumbek-pictures.exe" "$@" >"$work/$side.out" 2>"$work/$side.raw" || status=$?
+    else
+        "$native" "$@" >"$work/$side.out" 2>"$work/$side.raw" || status=$?
+    fi
+    echo "$status" >"$work/$side.status"
+    tr -d '\r' <"$work/$side.raw" | grep -v "^lumbek-pictures: note: not decoded: " >"$work/$side.err" || true
+}
+
+# alike WHAT: both runs ended alike, stdout and stderr byte for byte.
+alike() {
+    cmp -s "$work/windows.status" "$work/native.status" ||
+        fail "$1: exit $(cat "$work/windows.status") on Windows, $(cat "$work/native.status") natively"
+    cmp -s "$work/windows.out" "$work/native.out" || fail "$1: the lines differ"
+    cmp -s "$work/windows.err" "$work/native.err" ||
+        fail "$1: the messages differ: $(cat "$work/windows.err") / $(cat "$work/native.err")"
+}
+
+# The inputs: the still pictures as one flat folder; the animations in
+# block folders (U+4Exx for U+4E00 to U+4EFF), as extract --by-block lays
+# them out; a folder of some stills beside two single still files.
+/usr/bin/python3 - "$stills" "$animations" "$work" <<'PY'
+import os, shutil, sys
+stills, animations, work = sys.argv[1:]
+for name in sorted(os.listdir(animations)):
+    block = os.path.join(work, "tree", name[:4] + "xx")
+    os.makedirs(block, exist_ok=True)
+    shutil.copyfile(os.path.join(animations, name), os.path.join(block, name))
+names = sorted(os.listdir(stills))
+os.makedirs(os.path.join(work, "some"))
+for name in names[:300]:
+    shutil.copyfile(os.path.join(stills, name), os.path.join(work, "some", name))
+PY
+singles=("$stills/$(ls "$stills" | tail -n 2 | head -n 1)" "$stills/$(ls "$stills" | tail -n 1)")
+
+# columns: name, build's options (-: none), the library's inputs
+while read -r name options inputs; do
+    [ "$options" = - ] && options=
+    # One path for both, so that the lines name the same library.
+    library="$work/library.dll"
+    # shellcheck disable=SC2086 # the options and inputs are words
+    for side in windows native; do
+        rm -f "$library"
+        run $side build $options "$library" $inputs
+        if [ -f "$library" ]; then mv "$library" "$work/$side.dll"; fi
+    done
+    alike "build from $name"
+    [ "$(cat "$work/native.status")" -eq 0 ] || fail "build from $name: exit $(cat "$work/native.status"): $(cat "$work/native.err")"
+    cmp "$work/windows.dll" "$work/native.dll" || fail "build from $name: the libraries differ"
+    built="$(cat "$work/native.out")"
+    if [ "$options" = --check ] && ! grep -q "^lumbek-pictures: note: not decoded: " "$work/native.raw"; then
+        fail "build --check from $name: no note that it decoded nothing"
+    fi
+
+    # Each reads the other's library.
+    for command in list check; do
+        run windows $command "$work/native.dll"
+        run native $command "$work/windows.dll"
+        alike "$command of the other's library built from $name"
+    done
+    # Each extracts the other's, into folders of the same name.
+    for layout in "" --by-block; do
+        for side in windows native; do
+            other=$([ $side = windows ] && echo native || echo windows)
+            rm -rf "$work/extracted" "$work/extracted-$side"
+            run $side extract $layout "$work/$other.dll" "$work/extracted"
+            if [ -d "$work/extracted" ]; then mv "$work/extracted" "$work/extracted-$side"; fi
+        done
+        alike "extract $layout of the other's library built from $name"
+        diff -r "$work/extracted-windows" "$work/extracted-native" >/dev/null ||
+            fail "extract $layout of the library built from $name: the files differ"
+    done
+    echo "build from $name: $built; the same bytes, read and extracted alike"
+done <<INPUTS
+stills - $stills
+block-folders - $work/tree
+a-folder-and-files --check $work/some ${singles[*]}
+INPUTS
+
+# What the refusals are given.
+mkdir -p "$work/nested/a" "$work/nested/b" "$work/named" "$work/beyond" "$work/beyond-hex" "$work/notgif" \
+    "$work/empty" "$work/twice" "$work/several" "$work/many"
+cp "$stills/U+4E00.gif" "$work/nested/a/U+4E00.gif"
+cp "$stills/U+4E00.gif" "$work/nested/b/U+4E01.gif"
+cp "$stills/U+4E00.gif" "$work/named/ab.gif"
+cp "$stills/U+4E00.gif" "$work/beyond/"$'\xf0\xa0\x80\x80'".gif"
+cp "$stills/U+4E00.gif" "$work/beyond-hex/U+20000.gif"
+printf 'not a picture' >"$work/notgif/U+0041.gif"
+: >"$work/empty/U+0042.gif"
+cp "$stills/U+4E00.gif" "$work/twice/A.gif"
+cp "$stills/U+4E00.gif" "$work/twice/U+0041.gif"
+cp "$stills/U+4E00.gif" "$work/several/zz.gif"
+cp "$stills/U+4E00.gif" "$work/several/"$'\xf0\xa0\x80\x80'".gif"
+printf 'not a picture' >"$work/several/U+0041.gif"
+head -c 40 "$stills/U+4E00.gif" >"$work/several/U+0042.gif"
+# One picture more than resource ids allow: U+0001.gif to U+FF9D.gif.
+/usr/bin/python3 - "$stills/U+4E00.gif" "$work/many" <<'PY'
+import os, sys
+picture, folder = sys.argv[1:]
+data = open(picture, "rb").read()
+for unit in range(1, 65436 + 2):
+    with open(os.path.join(folder, "U+%04X.gif" % unit), "wb") as f:
+        f.write(data)
+PY
+# Two frames of 1 x 1 on a 4 x 4 screen, the second's data a pixel too
+# long: the checks before a decode pass it, and both programs' check finds
+# that it will not play to its end.
+mkdir -p "$work/unplayable"
+/usr/bin/python3 - "$work/unplayable/U+0042.gif" <<'PY'
+import sys
+frame = b"\x2c" + bytes([0, 0, 0, 0, 1, 0, 1, 0, 0])
+gif = (b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
+       + frame + b"\x02\x02\x44\x01\x00" + frame + b"\x02\x02\x04\x0a\x00" + b"\x3b")
+open(sys.argv[1], "wb").write(gif)
+PY
+"$native" build --quiet "$work/unplayable.dll" "$work/unplayable" >/dev/null
+mkdir -p "$work/occupied"
+cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/occupied/"
+# A folder that cannot be written: root writes read-only folders, not /proc.
+if [ "$(id -u)" -eq 0 ]; then
+    unwritable=/proc
+else
+    unwritable="$work/read-only"
+    mkdir "$unwritable" && chmod a-w "$unwritable"
+fi
+out="$work/refused.dll"
+
+# columns: exit code, the first words of stderr compared (all: every
+# byte), the command line
+while read -r code words arguments; do
+    # shellcheck disable=SC2086 # the arguments are words
+    for side in windows native; do
+        run $side $arguments
+        [ ! -e "$out" ] && [ ! -e "$out.partial" ] || fail "$side $arguments: wrote $out"
+        rm -f "$out" "$out.partial"
+        [ "$words" = all ] || cut -d ' ' -f "1-$words" <"$work/$side.err" | head -n 1 >"$work/$side.words"
+        [ "$words" = all ] || mv "$work/$side.words" "$work/$side.err"
+    done
+    alike "$arguments"
+    [ "$(cat "$work/native.status")" -eq "$code" ] || fail "$arguments: exit $(cat "$work/native.status"), not $code"
+    echo "exit $code alike: $(cat "$work/native.err" "$work/native.out" | head -n 1 | cut -c 1-100)"
+done <<REFUSALS
+2 all build $stills $out
+1 all build $out.second $out
+1 all build $out $work/nested
+1 all build $out $work/named
+1 all build $out $work/beyond
+1 all build $out $work/beyond-hex
+1 all build $out $work/notgif
+1 all build $out $work/empty
+1 all build $out $work/twice
+1 all build --keep-going $out $work/several
+1 all build --check --keep-going $out $work/several $work/twice
+1 all build $out $work/many
+1 all build $out $work/missing
+1 4 build $unwritable/lumbek-refused.dll $work/twice/A.gif
+1 all extract $work/windows.dll $unwritable/lumbek-refused
+1 all extract $work/windows.dll $work/occupied
+1 all extract $work/windows.dll $work/windows.dll
+1 all list $work/notgif/U+0041.gif
+1 all check $work/missing.dll
+1 all check $work/unplayable.dll
+2 all build --quiet --progress $out $work/twice
+2 all build $out
+2 all extract --by-block $work/windows.dll
+2 all list --by-block $work/windows.dll
+2 all frobnicate
+REFUSALS
+[ "$failures" -eq 0 ]
