@@ -80,6 +80,8 @@ bool FileResources::NamesMatch(std::uint32_t nNameAt, const wchar_t* pszName) co
 
 size_t FileResources::FindEntry(size_t nAt, const wchar_t* pszName, std::uint16_t nId, bool bFirst) const
 {
+    if (!bFirst && pszName == nullptr)
+        return FindId(nAt, nId);
     const size_t nEntries = Read(nAt + 12, 2) + static_cast<size_t>(Read(nAt + 14, 2));
     for (size_t e = 0; e < nEntries; ++e) {
         const size_t nEntryAt = nAt + kDirectoryBytes + e * kEntryBytes;
@@ -91,6 +93,31 @@ size_t FileResources::FindEntry(size_t nAt, const wchar_t* pszName, std::uint16_
                                                            : !bNamed && nName == nId);
         if (bMatch)
             return nEntryAt;
+    }
+    return 0;
+}
+
+// As the loader finds an id: by halves among the entries after the named
+// ones, which are sorted by id. A library's picture directory holds up to
+// 65,436 of them; a scan of each for every picture would make reading a
+// large library quadratic.
+size_t FileResources::FindId(size_t nAt, std::uint16_t nId) const
+{
+    size_t nLow = Read(nAt + 12, 2);
+    size_t nHigh = nLow + Read(nAt + 14, 2);
+    while (nLow < nHigh) {
+        const size_t e = nLow + (nHigh - nLow) / 2;
+        const size_t nEntryAt = nAt + kDirectoryBytes + e * kEntryBytes;
+        if (nEntryAt + kEntryBytes > m_nBytes)
+            return 0;
+        // A named entry here has its high bit set and equals no id.
+        const std::uint32_t nName = Read(nEntryAt, 4);
+        if (nName == nId)
+            return nEntryAt;
+        if (nName < nId)
+            nLow = e + 1;
+        else
+            nHigh = e;
     }
     return 0;
 }

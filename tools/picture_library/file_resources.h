@@ -2,7 +2,8 @@
 // A picture library's resources read from its file's bytes, as the system's
 // loader finds them, for the native tools, which have no loader: the
 // resource directory's type (by name, without regard to ASCII case), name
-// (an id) and first language, every offset checked against the file.
+// (an id, searched by halves among the sorted ids, as the loader searches)
+// and first language, every offset checked against the file.
 
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@ private:
     DataEntry Locate(std::uint16_t nId, const wchar_t* pszType) const;
     // The file offset of an entry of the directory at nAt that matches, or 0.
     size_t FindEntry(size_t nAt, const wchar_t* pszName, std::uint16_t nId, bool bFirst) const;
+    size_t FindId(size_t nAt, std::uint16_t nId) const;
     bool NamesMatch(std::uint32_t nNameAt, const wchar_t* pszName) const;
     bool FileOffsetOf(std::uint32_t nRva, std::uint64_t* pnAt) const;
     std::uint32_t Read(size_t nAt, size_t nUnits) const;
