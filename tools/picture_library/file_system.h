@@ -43,6 +43,12 @@ struct FolderEntry {
 // the folder cannot be read.
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>* pEntries);
 
+// How many threads read pictures at once to good effect, and how many
+// write new files. The build benchmark sets the builder against reading
+// the same files one by one.
+unsigned ReadingThreads();
+unsigned WritingThreads();
+
 enum class ReadResult {
     Read,
     CannotRead,

@@ -46,6 +46,21 @@ bool WriteAll(HANDLE hFile, const unsigned char* pData, size_t nBytes)
 
 }  // namespace
 
+// Two: under Wine every open, size and close of a file is a round trip to
+// its one server, and a second reader does its own part of the work while
+// the first waits; a third adds nothing.
+unsigned ReadingThreads()
+{
+    return 2;
+}
+
+// One: Wine scans the whole folder for every file made in it, and extract
+// lays large libraries out in block folders to keep that short.
+unsigned WritingThreads()
+{
+    return 1;
+}
+
 PathInfo InfoOf(const std::wstring& path)
 {
     WIN32_FILE_ATTRIBUTE_DATA attributes{};

@@ -13,11 +13,6 @@
 namespace picture_library {
 namespace {
 
-// Two readers: under Wine every open, size and close of a file is a round
-// trip to its one server, and a second reader does its own part of the work
-// while the first waits; a third adds nothing. The build benchmark sets the
-// builder against reading the same files one by one.
-constexpr unsigned kReadingThreads = 2;
 
 // Reads the file into its slot, exactly the size listed, and checks it as
 // the plug-in checks a picture before decoding it; what is wrong, or empty.
@@ -68,7 +63,7 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     std::vector<std::wstring> refusals(sources.size());
     pProgress->Start(L"reading pictures", sources.size());
     RunInParallel(
-        sources.size(), kReadingThreads, !options.bKeepGoing,
+        sources.size(), ReadingThreads(), !options.bKeepGoing,
         [&](size_t p) {
             refusals[p] = ReadAndCheck(sources[p], image.PictureAt(p));
             return refusals[p].empty();

@@ -1,5 +1,6 @@
 #include "tools/picture_library/library_extract.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -8,6 +9,7 @@
 
 #include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_reader.h"
+#include "tools/picture_library/parallel_work.h"
 #include "tools/picture_library/picture_inputs.h"
 
 namespace picture_library {
@@ -98,10 +100,13 @@ private:
 
 // Nothing half done: the files this run wrote go again, then the block
 // folders it made.
-void Undo(const std::vector<Planned>& planned, size_t nWritten, const std::vector<std::wstring>& madeFolders)
+void Undo(const std::vector<Planned>& planned, const std::vector<char>& written,
+          const std::vector<std::wstring>& madeFolders)
 {
-    for (size_t k = 0; k < nWritten; ++k)
-        RemoveFile(planned[k].path);
+    for (size_t k = 0; k < planned.size(); ++k) {
+        if (written[k] != 0)
+            RemoveFile(planned[k].path);
+    }
     for (const std::wstring& made : madeFolders)
         RemoveEmptyFolder(made);
 }
@@ -164,23 +169,34 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     if (!outcome.ok)
         return outcome;
 
-    pProgress->Start(L"extracting pictures", planned.size());
+    // The block folders first, in index order, then the files, on as many
+    // threads as the file system serves well.
     std::vector<std::wstring> madeFolders;
     for (size_t i = 0; i < planned.size(); ++i) {
-        // Index order keeps a block's pictures together.
         const std::wstring& subfolder = planned[i].subfolder;
         if (!subfolder.empty() && (i == 0 || planned[i - 1].subfolder != subfolder)) {
             const std::wstring path = folders.PathOf(subfolder);
             if (MakeFolder(path))
                 madeFolders.push_back(path);
         }
-        if (!WriteNewFile(planned[i].path, static_cast<const unsigned char*>(planned[i].pData), planned[i].nBytes)) {
-            Undo(planned, i, madeFolders);
-            pProgress->Finish();
-            return Outcome::Failure(planned[i].path + L": cannot be written");
-        }
-        pProgress->Advance();
-        pProgress->ShowIfDue();
+    }
+    pProgress->Start(L"extracting pictures", planned.size());
+    std::vector<char> written(planned.size(), 0);  // a byte each: each thread writes its own
+    RunInParallel(
+        planned.size(), WritingThreads(), true,
+        [&](size_t i) {
+            const bool bWritten =
+                WriteNewFile(planned[i].path, static_cast<const unsigned char*>(planned[i].pData), planned[i].nBytes);
+            written[i] = bWritten ? 1 : 0;
+            return bWritten;
+        },
+        pProgress);
+    // Every file below the first that failed was written: that one is named.
+    const size_t nFailed = static_cast<size_t>(std::find(written.begin(), written.end(), 0) - written.begin());
+    if (nFailed < planned.size()) {
+        Undo(planned, written, madeFolders);
+        pProgress->Finish();
+        return Outcome::Failure(planned[nFailed].path + L": cannot be written");
     }
     pProgress->Finish();
     *pnWritten = planned.size();
