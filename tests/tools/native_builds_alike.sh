@@ -70,7 +70,8 @@ while read -r name options inputs; do
         if [ -f "$library" ]; then mv "$library" "$work/$side.dll"; fi
     done
     alike "build from $name"
-    [ "$(cat "$work/native.status")" -eq 0 ] || fail "build from $name: exit $(cat "$work/native.status"): $(cat "$work/native.err")"
+    [ "$(cat "$work/native.status")" -eq 0 ] ||
+        fail "build from $name: exit $(cat "$work/native.status"): $(cat "$work/native.err")"
     cmp "$work/windows.dll" "$work/native.dll" || fail "build from $name: the libraries differ"
     built="$(cat "$work/native.out")"
     if [ "$options" = --check ] && ! grep -q "^lumbek-pictures: note: not decoded: " "$work/native.raw"; then
@@ -139,6 +140,10 @@ gif = (b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
 open(sys.argv[1], "wb").write(gif)
 PY
 "$native" build --quiet "$work/unplayable.dll" "$work/unplayable" >/dev/null
+# A file where a block folder of the extract goes: what was written before
+# it goes again.
+mkdir -p "$work/in-the-way"
+printf 'in the way' >"$work/in-the-way/U+4Fxx"
 mkdir -p "$work/occupied"
 cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/occupied/"
 # A folder that cannot be written: root writes read-only folders, not /proc.
@@ -181,6 +186,7 @@ done <<REFUSALS
 1 4 build $unwritable/lumbek-refused.dll $work/twice/A.gif
 1 all extract $work/windows.dll $unwritable/lumbek-refused
 1 all extract $work/windows.dll $work/occupied
+1 all extract --by-block $work/windows.dll $work/in-the-way
 1 all extract $work/windows.dll $work/windows.dll
 1 all list $work/notgif/U+0041.gif
 1 all check $work/missing.dll
@@ -191,4 +197,5 @@ done <<REFUSALS
 2 all list --by-block $work/windows.dll
 2 all frobnicate
 REFUSALS
+[ "$(ls -A "$work/in-the-way")" = U+4Fxx ] || fail "extract into a folder in the way: left $(ls -A "$work/in-the-way")"
 [ "$failures" -eq 0 ]
