@@ -218,7 +218,9 @@ TEST(LibraryBytes, WrittenLibraryHoldsIndexUnitsAndPictures)
     const std::string library = scratch.Native() + "/mirta.dll";
     const picture_library::Outcome written = picture_library::WriteLibrary(
         picture_library::Utf16FromUtf8(library),
-        {{static_cast<wchar_t>(0xFF01), L"", {'c'}}, {L'A', L"", {'a', 'a'}}, {static_cast<wchar_t>(0x4E00), L"", {'b'}}});
+        {{static_cast<wchar_t>(0xFF01), L"", {'c'}},
+         {L'A', L"", {'a', 'a'}},
+         {static_cast<wchar_t>(0x4E00), L"", {'b'}}});
     ASSERT_TRUE(written.ok);
     EXPECT_FALSE(tools_native_test::Exists(library + ".partial"));
     const std::string file = tools_native_test::FileBytes(library);
