@@ -59,17 +59,23 @@ std::vector<double> Run(const Comparison& comparison, const Options& options)
     // pages) are not what is measured.
     if (comparison.bWarmUp) {
         for (const Contender& contender : comparison.contenders)
-            contender.run();
+            contender.timedRun ? static_cast<void>(contender.timedRun()) : contender.run();
     }
     const int nRepetitions = comparison.nRepetitions > 0 ? comparison.nRepetitions : options.nRepetitions;
     for (int repetition = 0; repetition < nRepetitions; ++repetition) {
         for (size_t k = 0; k < nContenders; ++k) {
             const size_t i = repetition % 2 == 0 ? k : nContenders - 1 - k;
             const Contender& contender = comparison.contenders[i];
-            const double start = Seconds();
-            for (int call = 0; call < comparison.nCallsPerRepetition; ++call)
-                contender.run();
-            const double elapsed = Seconds() - start;
+            double elapsed = 0;
+            if (contender.timedRun) {
+                for (int call = 0; call < comparison.nCallsPerRepetition; ++call)
+                    elapsed += contender.timedRun();
+            } else {
+                const double start = Seconds();
+                for (int call = 0; call < comparison.nCallsPerRepetition; ++call)
+                    contender.run();
+                elapsed = Seconds() - start;
+            }
             times[i].push_back(elapsed / comparison.nCallsPerRepetition / comparison.nOpsPerCall);
         }
     }
@@ -87,6 +93,16 @@ std::vector<double> Run(const Comparison& comparison, const Options& options)
             if (goal > 0)
                 std::printf("   goal <= %.2f: %s", goal, ratio <= goal ? "met" : "MISSED");
         }
+        std::printf("\n");
+    }
+    for (const Ratio& ratio : comparison.ratios) {
+        if (ratio.nOf >= nContenders || ratio.nAgainst >= nContenders || medians[ratio.nAgainst] <= 0)
+            continue;
+        const double value = medians[ratio.nOf] / medians[ratio.nAgainst];
+        std::printf("  %s / %s: %.2f", comparison.contenders[ratio.nOf].label.c_str(),
+                    comparison.contenders[ratio.nAgainst].label.c_str(), value);
+        if (ratio.goal > 0)
+            std::printf("   goal <= %.2f: %s", ratio.goal, value <= ratio.goal ? "met" : "MISSED");
         std::printf("\n");
     }
     std::printf("  (median of %d repetitions of %d x %d operations)\n\n", nRepetitions,

@@ -11,9 +11,21 @@ namespace bench {
 
 struct Contender {
     std::string label;
-    std::function<void()> run;  // one call = nOpsPerCall operations
+    std::function<void()> run = nullptr;  // one call = nOpsPerCall operations
     // Goal for the first contender against this one: at most goal times
     // its time; 0 when there is none.
+    double goal = 0;
+    // Instead of run, when set: one call that returns the seconds it timed
+    // itself, where the work runs (a Unix program timed by its script,
+    // without Wine's start of the script).
+    std::function<double()> timedRun = nullptr;
+};
+
+// One contender's time against another's, besides each against the first:
+// of / against, with a goal it should be at most (0: none).
+struct Ratio {
+    size_t nOf;
+    size_t nAgainst;
     double goal = 0;
 };
 
@@ -29,6 +41,7 @@ struct Comparison {
     int nRepetitions = 0;
     bool bWarmUp = true;
     std::vector<Contender> contenders;  // [0] is ours
+    std::vector<Ratio> ratios;          // further ratios, printed below the rows
 };
 
 struct Options {

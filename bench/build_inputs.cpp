@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "tests/support/paths.h"
 #include "tools/picture_library/picture_inputs.h"
 
 namespace bench {
@@ -107,17 +108,22 @@ bool UnixScript::Prepare(const std::wstring& workFolder, const std::string& scri
     // Binary: a shell script with CR LF line ends names files with a CR.
     std::ofstream file(m_unixFolder + "/script.sh", std::ios::binary);
     file << "cd \"$(dirname \"$0\")\" || exit 1\n"
-         << "rm -f done\n"
+         << "rm -f done seconds\n"
+         << "started=$EPOCHREALTIME\n"
          << "( " << script << " )\n"
-         << "echo $? > done.partial && mv done.partial done\n";
+         << "status=$?\n"
+         << "echo \"$started $EPOCHREALTIME\" > seconds\n"
+         << "echo $status > done.partial && mv done.partial done\n";
     return static_cast<bool>(file);
 }
 
-bool UnixScript::Run() const
+bool UnixScript::Run(double* pSeconds) const
 {
     const std::wstring done = m_workFolder + L"\\done";
     DeleteFileW(done.c_str());
-    std::wstring commandLine = L"Z:\\bin\\sh " + std::wstring(m_unixFolder.begin(), m_unixFolder.end()) + L"/script.sh";
+    // bash: its clock ($EPOCHREALTIME) times the commands without a process of its own.
+    std::wstring commandLine =
+        L"Z:\\bin\\bash " + std::wstring(m_unixFolder.begin(), m_unixFolder.end()) + L"/script.sh";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
@@ -137,7 +143,26 @@ bool UnixScript::Run() const
         Sleep(static_cast<DWORD>(std::min<ULONGLONG>(std::max<ULONGLONG>(nElapsedMs / 100, 1), 100)));
     }
     std::vector<char> status;
-    return ReadWhole(done, &status) && !status.empty() && status[0] == '0';
+    if (!ReadWhole(done, &status) || status.empty() || status[0] != '0')
+        return false;
+    if (pSeconds == nullptr)
+        return true;
+    std::vector<char> seconds;
+    double started = 0;
+    double ended = 0;
+    if (!ReadWhole(m_workFolder + L"\\seconds", &seconds))
+        return false;
+    seconds.push_back('\0');
+    if (std::sscanf(seconds.data(), "%lf %lf", &started, &ended) != 2)
+        return false;
+    *pSeconds = ended - started;
+    return true;
+}
+
+std::string NativeProgram(const std::string& name)
+{
+    const std::string bin = UnixPath(test_support::ProgramFolder());
+    return bin.empty() ? std::string() : bin + "/../native/bin/" + name;
 }
 
 bool WindresBuild::Prepare(const std::wstring& picturesFolder, const std::wstring& workFolder, std::wstring* pProblem)

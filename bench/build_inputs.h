@@ -15,9 +15,12 @@ namespace bench {
 // script writes). False when not under Wine or when the script failed.
 class UnixScript {
 public:
-    // Writes the script into workFolder.
+    // Writes the script into workFolder, which holds no other script.
     bool Prepare(const std::wstring& workFolder, const std::string& script);
-    bool Run() const;
+    // *pSeconds: how long the script's commands took, timed by the script
+    // itself (bash's clock), without Wine's start of it and the wait for
+    // its marker.
+    bool Run(double* pSeconds = nullptr) const;
     const std::string& UnixFolder() const { return m_unixFolder; }
 
 private:
@@ -44,10 +47,15 @@ public:
     // into workFolder. False (with the reason) when not under Wine.
     bool Prepare(const std::wstring& picturesFolder, const std::wstring& workFolder, std::wstring* pProblem);
     // Builds the library; false when it was not made.
-    bool Run() const { return m_script.Run(); }
+    bool Run(double* pSeconds = nullptr) const { return m_script.Run(pSeconds); }
 
 private:
     UnixScript m_script;
 };
+
+// The native build's programs (build/native/bin): lumbek-pictures and the
+// read loop, a floor that lists a folder and reads its *.gif files one by
+// one. Their Unix paths, or empty when not under Wine.
+std::string NativeProgram(const std::string& name);
 
 }  // namespace bench
