@@ -11,38 +11,21 @@
 #include <vector>
 
 #include "tests/support/paths.h"
+#include "tests/tools/resource_images.h"
 #include "tools/picture_library/resource_image.h"
 
 namespace {
 
 using picture_library::ResourceEntry;
 using picture_library::ResourceName;
+using test_tools::ImageOf;
+using test_tools::Resource;
 
-// A resource to write and to find again: its entry and its bytes.
-struct Resource {
-    ResourceEntry entry;
-    std::string bytes;
-};
 
 Resource Make(ResourceName type, ResourceName name, WORD language, std::string bytes)
 {
     const size_t nBytes = bytes.size();
     return Resource{ResourceEntry{std::move(type), std::move(name), language, nBytes}, std::move(bytes)};
-}
-
-std::vector<unsigned char> ImageOf(const std::vector<Resource>& resources)
-{
-    std::vector<ResourceEntry> entries;
-    for (const Resource& resource : resources)
-        entries.push_back(resource.entry);
-    std::vector<unsigned char> image;
-    std::vector<size_t> offsets;
-    if (!picture_library::LayOutResourceImage(entries, &image, &offsets))
-        return {};
-    for (size_t i = 0; i < resources.size(); ++i)
-        std::memcpy(image.data() + offsets[i], resources[i].bytes.data(), resources[i].bytes.size());
-    picture_library::SealResourceImage(&image);
-    return image;
 }
 
 const wchar_t* NameArgument(const ResourceName& name)

@@ -13,6 +13,7 @@
 
 #include "pictures/library_format.h"
 #include "tests/tools/native/scratch_folder.h"
+#include "tests/tools/resource_images.h"
 #include "tools/picture_library/file_resources.h"
 #include "tools/picture_library/library_builder.h"
 #include "tools/picture_library/resource_image.h"
@@ -23,6 +24,8 @@ namespace {
 
 using picture_library::ResourceEntry;
 using picture_library::ResourceName;
+using test_tools::ImageOf;
+using test_tools::Resource;
 
 std::uint32_t At(const std::vector<unsigned char>& bytes, size_t nAt, size_t nUnits)
 {
@@ -48,10 +51,6 @@ std::string Utf16Bytes(const std::string& text)
     return bytes;
 }
 
-struct Resource {
-    ResourceEntry entry;
-    std::string bytes;
-};
 
 // A library's shape: the index, two pictures, the version; the picture
 // type given in lower case, as the loader would still find it.
@@ -63,21 +62,6 @@ std::vector<Resource> LibraryShape()
         {{ResourceName::Text(L"gif"), ResourceName::Id(101), 0, 7}, "second!"},
         {{ResourceName::Id(16), ResourceName::Id(1), 0, 7}, "version"},
     };
-}
-
-std::vector<unsigned char> ImageOf(const std::vector<Resource>& resources)
-{
-    std::vector<ResourceEntry> entries;
-    for (const Resource& resource : resources)
-        entries.push_back(resource.entry);
-    std::vector<unsigned char> image;
-    std::vector<size_t> offsets;
-    if (!picture_library::LayOutResourceImage(entries, &image, &offsets))
-        return {};
-    for (size_t i = 0; i < resources.size(); ++i)
-        std::memcpy(image.data() + offsets[i], resources[i].bytes.data(), resources[i].bytes.size());
-    picture_library::SealResourceImage(&image);
-    return image;
 }
 
 std::string Found(const picture_library::FileResources& resources, std::uint16_t nId, const wchar_t* pszType)
