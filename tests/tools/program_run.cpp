@@ -1,5 +1,6 @@
 #include "tests/tools/program_run.h"
 
+#include <string>
 #include <thread>
 
 #include "tests/support/paths.h"
@@ -39,8 +40,10 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
     SECURITY_ATTRIBUTES inherit = {sizeof(inherit), nullptr, TRUE};
     HANDLE hOutRead = nullptr, hOutWrite = nullptr, hErrRead = nullptr, hErrWrite = nullptr;
     ProgramRun run;
-    if (!CreatePipe(&hOutRead, &hOutWrite, &inherit, 0) || !CreatePipe(&hErrRead, &hErrWrite, &inherit, 0))
+    if (!CreatePipe(&hOutRead, &hOutWrite, &inherit, 0) || !CreatePipe(&hErrRead, &hErrWrite, &inherit, 0)) {
+        run.err = L"program_run: no pipe (error " + std::to_wstring(GetLastError()) + L")";
         return run;
+    }
     SetHandleInformation(hOutRead, HANDLE_FLAG_INHERIT, 0);
     SetHandleInformation(hErrRead, HANDLE_FLAG_INHERIT, 0);
     STARTUPINFOW startup{};
@@ -52,12 +55,19 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
     PROCESS_INFORMATION process{};
     const BOOL bStarted = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                          CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    const DWORD nStartError = GetLastError();
     CloseHandle(hOutWrite);
     CloseHandle(hErrWrite);
     if (bStarted) {
+        std::string out;
         std::string err;
+        std::thread outReader([&] { out = ReadAll(hOutRead); });
         std::thread errReader([&] { err = ReadAll(hErrRead); });
-        const std::string out = ReadAll(hOutRead);
+        // Ending it closes its ends of the pipes, which ends the readers.
+        const bool bEnded = WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_OBJECT_0;
+        if (!bEnded)
+            TerminateProcess(process.hProcess, 0xFFFFFFFF);
+        outReader.join();
         errReader.join();
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &run.nExitCode);
@@ -65,6 +75,10 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
         CloseHandle(process.hProcess);
         run.out = FromUtf8(out);
         run.err = FromUtf8(err);
+        if (!bEnded)
+            run.err += L"program_run: still running after " + std::to_wstring(kLongestRunMs / 1000) + L" s; ended";
+    } else {
+        run.err = L"program_run: could not be started (error " + std::to_wstring(nStartError) + L")";
     }
     CloseHandle(hOutRead);
     CloseHandle(hErrRead);

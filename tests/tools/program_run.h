@@ -10,10 +10,14 @@
 namespace tools_test {
 
 struct ProgramRun {
-    DWORD nExitCode = 0xFFFFFFFF;
+    DWORD nExitCode = 0xFFFFFFFF;  // also when it could not be started
     std::wstring out;  // stdout, decoded from UTF-8
-    std::wstring err;  // stderr, decoded from UTF-8
+    std::wstring err;  // stderr, decoded from UTF-8, then any failure of the run itself
 };
+
+// A run that has not ended after this long is ended, and says so in err:
+// a hung program fails its test in minutes, not at CTest's timeout.
+constexpr DWORD kLongestRunMs = 5 * 60 * 1000;
 
 ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments);
 
