@@ -33,11 +33,15 @@ using test_support::RanAndClosed;
 using test_support::RunHostCall;
 
 // The three frames of animated_40x20 (tests/fixtures/make_fixture_gifs.py):
-// the magenta frame, transparent, around navy, then green, then maroon.
+// a pink frame, transparent, around navy, then green, then maroon, each with
+// an orange mark in its top-left corner; the last frame's top-left pixel is
+// maroon, and shows, since the transparent colour is the first frame's.
+constexpr int kMarkSide = 3;
+constexpr COLORREF kMark = RGB(255, 200, 0);
 const FramedPicture kFrames[] = {
-    {40, 20, 4, RGB(0, 0, 128)},
-    {40, 20, 4, RGB(0, 128, 0)},
-    {40, 20, 4, RGB(128, 0, 0)},
+    {40, 20, 4, RGB(0, 0, 128), kMarkSide, kMark},
+    {40, 20, 4, RGB(0, 128, 0), kMarkSide, kMark},
+    {40, 20, 4, RGB(128, 0, 0), kMarkSide, kMark, RGB(128, 0, 0)},
 };
 const FramedPicture kStill = {40, 20, 4, RGB(0, 0, 128)};  // framed_40x20
 

@@ -130,12 +130,19 @@ PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture)
     if (pPicture == nullptr)
         return expected;
     const POINT origin = CentredOrigin(w, h, *pPicture);
-    for (int y = origin.y + pPicture->inset; y < origin.y + pPicture->height - pPicture->inset; ++y) {
-        for (int x = origin.x + pPicture->inset; x < origin.x + pPicture->width - pPicture->inset; ++x) {
-            if (x >= 1 && x < w - 1 && y >= 1 && y < h - 1)
-                expected.At(x, y) = pPicture->inner;
+    const auto set = [&](int x, int y, COLORREF colour) {
+        if (x >= 1 && x < w - 1 && y >= 1 && y < h - 1)
+            expected.At(x, y) = colour;
+    };
+    const int nInset = pPicture->inset;
+    for (int y = origin.y + nInset; y < origin.y + pPicture->height - nInset; ++y) {
+        for (int x = origin.x + nInset; x < origin.x + pPicture->width - nInset; ++x) {
+            const bool bMark = x - origin.x - nInset < pPicture->markSide && y - origin.y - nInset < pPicture->markSide;
+            set(x, y, bMark ? pPicture->mark : pPicture->inner);
         }
     }
+    if (pPicture->corner != CLR_INVALID)
+        set(origin.x, origin.y, pPicture->corner);
     return expected;
 }
 

@@ -45,12 +45,17 @@ private:
 };
 
 // A framed fixture: a frame of the transparent colour around an inner
-// rectangle of one colour, inset pixels from each edge.
+// rectangle of one colour, inset pixels from each edge; optionally a square
+// mark of another colour in the inner rectangle's top-left corner, and a
+// top-left pixel that is not the transparent colour.
 struct FramedPicture {
     int width;
     int height;
     int inset;
     COLORREF inner;
+    int markSide = 0;
+    COLORREF mark = 0;
+    COLORREF corner = CLR_INVALID;  // the transparent colour when CLR_INVALID
 };
 
 // The framed fixtures the pane tests show: a magenta frame (their top-left
@@ -59,7 +64,8 @@ inline const FramedPicture kFramed40x20 = {40, 20, 4, RGB(0, 0, 128)};
 inline const FramedPicture kFramed600x300 = {600, 300, 20, RGB(128, 0, 0)};
 
 // The inside (1, 1)..(w - 2, h - 2) as the pane must show it: the hatch, and
-// the picture's inner rectangle centred, cut at the inside's edges. Without a
+// the picture's inner rectangle (with its mark and corner) centred, cut at
+// the inside's edges. Without a
 // picture, the hatch alone. The outer ring is copied from `current`.
 PaneImage ExpectedPane(const PaneImage& current, const FramedPicture* pPicture);
 
