@@ -78,6 +78,9 @@ TEST(PaneScaling, CharacterWithoutPictureIsDrawnMutedCentredAndScaled)
         {"ideograph", L"\u4E2D", true},   {"latin", L"Z", true},           {"space", L" ", false},
         {"ideographic_space", L"\u3000", false}, {"empty", L"", false},  {"lone_high_surrogate", L"\xD840", false},
         {"lone_low_surrogate", L"\xDC00", false},
+        // White space that a font draws visibly: a space's glyph would hide
+        // the fault of drawing one.
+        {"ogham_space_mark", L"\u1680", false},
     };
     test_support::BaseFolder base;  // no pictures at all, no blank.gif
     test_support::HostWindow host;
