@@ -156,11 +156,12 @@ MenuSeen RightClickPaneAndChoose(DialogDriver& d, bool bChoose)
     return seen;
 }
 
-// Ctrl+Shift+C posted to the edit box with the keys held in the dialog
+// The held keys and C posted to the edit box, the keys held in the dialog
 // thread's input state, which this thread shares while attached. Posted
 // selections mark when the key, and the character its translation posts
-// after it, have been handled.
-void PressCopyKey(DialogDriver& d)
+// after it, have been handled; a key that copies the edit box's text needs
+// its selection, so for it the clipboard's change is waited for instead.
+void PressKeyC(DialogDriver& d, std::initializer_list<int> heldKeys, bool bCopiesText)
 {
     HWND hEdit = d.Item(IDC_CHAR);
     const DWORD nSelf = GetCurrentThreadId();
@@ -170,19 +171,26 @@ void PressCopyKey(DialogDriver& d)
     GetKeyboardState(keys);
     BYTE held[256];
     std::memcpy(held, keys, sizeof(held));
-    for (int nKey : {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT})
+    for (int nKey : heldKeys)
         held[nKey] = 0x80;
     SetKeyboardState(held);
+    const DWORD nClipboardBefore = GetClipboardSequenceNumber();
     PostMessageW(hEdit, WM_KEYDOWN, 'C', 1);
-    PostMessageW(hEdit, EM_SETSEL, 1, 1);
-    DialogDriver::WaitUntil([&] { return d.Selection(IDC_CHAR) == std::make_pair(DWORD{1}, DWORD{1}); });
+    if (bCopiesText) {
+        DialogDriver::WaitUntil([&] { return GetClipboardSequenceNumber() != nClipboardBefore; });
+    } else {
+        PostMessageW(hEdit, EM_SETSEL, 1, 1);
+        DialogDriver::WaitUntil([&] { return d.Selection(IDC_CHAR) == std::make_pair(DWORD{1}, DWORD{1}); });
+    }
     SetKeyboardState(keys);
     PostMessageW(hEdit, EM_SETSEL, 0, 0);
     DialogDriver::WaitUntil([&] { return d.Selection(IDC_CHAR) == std::make_pair(DWORD{0}, DWORD{0}); });
     AttachThreadInput(nSelf, nDialogThread, FALSE);
 }
 
-enum class Way { Menu, Key };
+// The menu, Ctrl+Shift+C, the same with Alt held too (not the copy key),
+// and Ctrl+C (the edit box copies its selected text).
+enum class Way { Menu, Key, KeyWithAlt, ControlC };
 
 struct CopyCase {
     const char* name;
@@ -192,6 +200,7 @@ struct CopyCase {
     int inset;
     COLORREF inner;
     bool bBlank = true;  // blank.gif in the folder
+    const wchar_t* pszText = nullptr;  // the text copied instead, if any
 };
 
 class PictureCopy : public ::testing::TestWithParam<CopyCase> {};
@@ -203,6 +212,8 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
     BaseFolder base;
     ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
     ASSERT_TRUE(base.AddFolderPicture(L"\U00020000.gif", L"framed_600x300"));
+    // 30 pixels a row: 90 bytes, padded to 92 in a packed bitmap.
+    ASSERT_TRUE(base.AddFolderPicture(L"\u5947.gif", L"framed_30x12"));
     if (c.bBlank) {
         ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
     }
@@ -215,8 +226,12 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
         [&](DialogDriver& d) {
             if (c.way == Way::Menu)
                 menu = RightClickPaneAndChoose(d, c.pszFixture != nullptr);
+            else if (c.way == Way::Key)
+                PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}, false);
+            else if (c.way == Way::KeyWithAlt)
+                PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
             else
-                PressCopyKey(d);
+                PressKeyC(d, {VK_CONTROL, VK_LCONTROL}, true);
             if (c.pszFixture != nullptr)
                 // Asked without opening the clipboard, which the copy itself
                 // must open.
@@ -232,6 +247,11 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
         EXPECT_EQ(menu.text, kMenuText);
         EXPECT_EQ(menu.nState & MF_GRAYED, c.pszFixture != nullptr ? 0u : UINT{MF_GRAYED});
     }
+    if (c.pszText != nullptr) {
+        EXPECT_EQ(seen.text, c.pszText);
+        EXPECT_FALSE(seen.bHasGif);
+        return;
+    }
     if (c.pszFixture == nullptr) {
         EXPECT_EQ(seen.text, kSentinel) << "the clipboard was changed";
         EXPECT_FALSE(seen.bHasGif);
@@ -244,7 +264,7 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
     EXPECT_EQ(seen.text, L"") << "the text is replaced";
 }
 
-// columns: name, how, character, picture copied (null: none), its frame, its inside, blank.gif
+// columns: name, how, character, picture copied (null: none), its frame, its inside, blank.gif, text copied
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureCopy,
     ::testing::Values(
@@ -252,6 +272,9 @@ INSTANTIATE_TEST_SUITE_P(
         CopyCase{"key_library_picture", Way::Key, L"\u6C38", L"framed_40x20", 4, RGB(0, 0, 128)},
         CopyCase{"key_whole_picture_larger_than_the_pane", Way::Key, L"\U00020000", L"framed_600x300", 20,
                  RGB(128, 0, 0)},
+        CopyCase{"key_odd_width_rows_padded", Way::Key, L"\u5947", L"framed_30x12", 3, RGB(0, 128, 0)},
+        CopyCase{"key_with_alt_is_not_the_copy_key", Way::KeyWithAlt, L"\u6C38", nullptr, 0, 0},
+        CopyCase{"control_c_copies_the_edit_text", Way::ControlC, L"\u6C38", nullptr, 0, 0, true, L"\u6C38"},
         CopyCase{"menu_greyed_for_blank_gif", Way::Menu, L"Z", nullptr, 0, 0},
         CopyCase{"key_copies_nothing_for_blank_gif", Way::Key, L"Z", nullptr, 0, 0},
         CopyCase{"menu_greyed_with_no_picture", Way::Menu, L"Z", nullptr, 0, 0, false},
