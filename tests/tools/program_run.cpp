@@ -1,5 +1,6 @@
 #include "tests/tools/program_run.h"
 
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -7,6 +8,9 @@
 
 namespace tools_test {
 namespace {
+
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMs = 500;
 
 std::wstring FromUtf8(const std::string& bytes)
 {
@@ -53,9 +57,23 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
     startup.hStdOutput = hOutWrite;
     startup.hStdError = hErrWrite;
     PROCESS_INFORMATION process{};
-    const BOOL bStarted = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                                         CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    const DWORD nStartError = GetLastError();
+    // Under load Wine has been seen to refuse a start (error 1359) that the
+    // next attempt makes: a start is tried again, and every refusal said,
+    // unless the program itself is missing.
+    std::wstring startErrors;
+    BOOL bStarted = FALSE;
+    for (int nAttempt = 0; nAttempt < kStartAttempts && !bStarted; ++nAttempt) {
+        if (nAttempt > 0)
+            Sleep(kStartRetryMs);
+        bStarted = CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW,
+                                  nullptr, nullptr, &startup, &process);
+        if (bStarted)
+            break;
+        const DWORD nError = GetLastError();
+        startErrors += (startErrors.empty() ? L"error " : L", then ") + std::to_wstring(nError);
+        if (nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND)
+            break;
+    }
     CloseHandle(hOutWrite);
     CloseHandle(hErrWrite);
     if (bStarted) {
@@ -75,10 +93,14 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
         CloseHandle(process.hProcess);
         run.out = FromUtf8(out);
         run.err = FromUtf8(err);
+        // Said in the test's log, not in what the program wrote, which
+        // the tests compare.
+        if (!startErrors.empty())
+            std::fwprintf(stderr, L"program_run: started after the platform refused (%ls)\n", startErrors.c_str());
         if (!bEnded)
             run.err += L"program_run: still running after " + std::to_wstring(kLongestRunMs / 1000) + L" s; ended";
     } else {
-        run.err = L"program_run: could not be started (error " + std::to_wstring(nStartError) + L")";
+        run.err = L"program_run: could not be started (" + startErrors + L")";
     }
     CloseHandle(hOutRead);
     CloseHandle(hErrRead);
