@@ -34,8 +34,11 @@ run() {
 
 # alike WHAT: both runs ended alike, stdout and stderr byte for byte.
 alike() {
+    # What each side said, whole: a run that the platform cut short names
+    # the platform's words, not only an exit code.
     cmp -s "$work/windows.status" "$work/native.status" ||
-        fail "$1: exit $(cat "$work/windows.status") on Windows, $(cat "$work/native.status") natively"
+        fail "$1: exit $(cat "$work/windows.status") on Windows ($(head -c 400 "$work/windows.raw"))," \
+            "$(cat "$work/native.status") natively ($(head -c 400 "$work/native.raw"))"
     cmp -s "$work/windows.out" "$work/native.out" || fail "$1: the lines differ"
     cmp -s "$work/windows.err" "$work/native.err" ||
         fail "$1: the messages differ: $(cat "$work/windows.err") / $(cat "$work/native.err")"
