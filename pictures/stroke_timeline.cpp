@@ -64,21 +64,21 @@ long long StrokeTimeline::Elapsed(long long nNowMs) const
     return std::clamp<long long>(nElapsed, 0, m_nTotalMs);
 }
 
-StrokeProgress StrokeTimeline::ProgressAt(long long nNowMs) const
+StrokesShown StrokeTimeline::ShownAt(long long nNowMs) const
 {
     const long long nElapsed = Elapsed(nNowMs);
-    StrokeProgress progress;
+    StrokesShown shown;
     for (std::size_t i = 0; i < m_startsMs.size(); ++i) {
         const long long nEnd = m_startsMs[i] + m_durationsMs[i];
         if (nElapsed >= nEnd) {
-            progress.nDone = i + 1;
+            shown.nDone = i + 1;
             continue;
         }
         if (nElapsed > m_startsMs[i])
-            progress.fCurrent = static_cast<double>(nElapsed - m_startsMs[i]) / static_cast<double>(m_durationsMs[i]);
+            shown.fCurrent = static_cast<double>(nElapsed - m_startsMs[i]) / static_cast<double>(m_durationsMs[i]);
         break;
     }
-    return progress;
+    return shown;
 }
 
 long long StrokeTimeline::NextChangeMs(long long nNowMs) const

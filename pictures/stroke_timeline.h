@@ -24,10 +24,10 @@ constexpr long long kStrokeFrameMs = 16;
 
 // What shows: nDone strokes complete, and stroke nDone (when there is one)
 // revealed along its median to fCurrent (0 to 1).
-struct StrokeProgress {
+struct StrokesShown {
     std::size_t nDone = 0;
     double fCurrent = 0;
-    friend bool operator==(const StrokeProgress& a, const StrokeProgress& b)
+    friend bool operator==(const StrokesShown& a, const StrokesShown& b)
     {
         return a.nDone == b.nDone && a.fCurrent == b.fCurrent;
     }
@@ -59,7 +59,7 @@ public:
     // Whether the pane needs a timer: playing and not yet at the end.
     bool Running(long long nNowMs) const { return !m_bPaused && !Ended(nNowMs); }
 
-    StrokeProgress ProgressAt(long long nNowMs) const;
+    StrokesShown ShownAt(long long nNowMs) const;
     // The clock's time of the next change of the picture after nNowMs: a
     // frame later while a stroke moves, the next stroke's start during a
     // pause; -1 when nothing changes any more (paused or ended).

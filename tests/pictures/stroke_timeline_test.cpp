@@ -12,7 +12,7 @@
 
 namespace {
 
-using pictures::StrokeProgress;
+using pictures::StrokesShown;
 using pictures::StrokeTimeline;
 
 TEST(StrokeTimeline, AStrokesLengthSetsItsTimeWithinBounds)
@@ -58,9 +58,9 @@ TEST(StrokeTimeline, StrokesFollowOneAnotherWithAPauseBetween)
         {9000, 2, 0},
     };
     for (const auto& time : kTimes) {
-        const StrokeProgress progress = timeline.ProgressAt(time.nNowMs);
-        EXPECT_EQ(progress.nDone, time.nDone) << time.nNowMs;
-        EXPECT_DOUBLE_EQ(progress.fCurrent, time.fCurrent) << time.nNowMs;
+        const StrokesShown shown = timeline.ShownAt(time.nNowMs);
+        EXPECT_EQ(shown.nDone, time.nDone) << time.nNowMs;
+        EXPECT_DOUBLE_EQ(shown.fCurrent, time.fCurrent) << time.nNowMs;
     }
     EXPECT_TRUE(timeline.Running(1999));
     EXPECT_TRUE(timeline.Ended(2000));
@@ -87,10 +87,10 @@ TEST(StrokeTimeline, PauseHoldsTheStrokeWhereItStoodAndResumeGoesOnFromThere)
     timeline.Pause(250);
     EXPECT_TRUE(timeline.Paused());
     EXPECT_FALSE(timeline.Running(5000));
-    EXPECT_DOUBLE_EQ(timeline.ProgressAt(5000).fCurrent, 0.5);
+    EXPECT_DOUBLE_EQ(timeline.ShownAt(5000).fCurrent, 0.5);
     timeline.Resume(5000);
-    EXPECT_DOUBLE_EQ(timeline.ProgressAt(5125).fCurrent, 0.75);
-    EXPECT_EQ(timeline.ProgressAt(5250).nDone, 1u);
+    EXPECT_DOUBLE_EQ(timeline.ShownAt(5125).fCurrent, 0.75);
+    EXPECT_EQ(timeline.ShownAt(5250).nDone, 1u);
 }
 
 TEST(StrokeTimeline, ReplayStartsAgainAndSkipToEndShowsEveryStroke)
@@ -99,9 +99,9 @@ TEST(StrokeTimeline, ReplayStartsAgainAndSkipToEndShowsEveryStroke)
     timeline.Play(0);
     ASSERT_TRUE(timeline.Ended(10000));
     timeline.Play(10000);
-    EXPECT_EQ(timeline.ProgressAt(10000), StrokeProgress{});
+    EXPECT_EQ(timeline.ShownAt(10000), StrokesShown{});
     timeline.SkipToEnd();
-    EXPECT_EQ(timeline.ProgressAt(10001).nDone, 3u);
+    EXPECT_EQ(timeline.ShownAt(10001).nDone, 3u);
     EXPECT_TRUE(timeline.Ended(0));
     EXPECT_EQ(timeline.NextChangeMs(10001), -1);
 }
@@ -111,7 +111,7 @@ TEST(StrokeTimeline, NoStrokesHaveEndedBeforeTheyStart)
     StrokeTimeline timeline({});
     timeline.Play(0);
     EXPECT_TRUE(timeline.Ended(0));
-    EXPECT_EQ(timeline.ProgressAt(0), StrokeProgress{});
+    EXPECT_EQ(timeline.ShownAt(0), StrokesShown{});
     EXPECT_EQ(timeline.NextChangeMs(0), -1);
 }
 
