@@ -180,8 +180,9 @@ void CoverageRaster::InsideLine(RasterPoint a, RasterPoint b)
     }
 }
 
-void CoverageRaster::Resolve(std::vector<std::uint8_t>* pCoverage)
+CoverageRaster::Rows CoverageRaster::Resolve(std::vector<std::uint8_t>* pCoverage)
 {
+    const Rows rows{m_nTopRow, m_nEndRow};
     pCoverage->assign(static_cast<size_t>(m_nWidth) * static_cast<size_t>(m_nHeight), 0);
     const size_t nStride = static_cast<size_t>(m_nWidth) + 2;
     for (int nRow = m_nTopRow; nRow < m_nEndRow; ++nRow) {
@@ -197,6 +198,7 @@ void CoverageRaster::Resolve(std::vector<std::uint8_t>* pCoverage)
     }
     m_nTopRow = m_nHeight;
     m_nEndRow = 0;
+    return rows;
 }
 
 }  // namespace pictures

@@ -38,9 +38,16 @@ public:
     void Quad(RasterPoint a, RasterPoint control, RasterPoint b);
     void Cubic(RasterPoint a, RasterPoint control1, RasterPoint control2, RasterPoint b);
 
+    // The rows from nTop up to nEnd; empty when nTop >= nEnd.
+    struct Rows {
+        int nTop = 0;
+        int nEnd = 0;
+    };
+
     // Each pixel's coverage by the shape, 0 to 255, row by row from the top
-    // (Width() * Height() values); the raster is empty again after.
-    void Resolve(std::vector<std::uint8_t>* pCoverage);
+    // (Width() * Height() values); the raster is empty again after. Returns
+    // the rows that the shape's edges touched: all others are 0.
+    Rows Resolve(std::vector<std::uint8_t>* pCoverage);
 
 private:
     void ClippedLine(RasterPoint a, RasterPoint b);

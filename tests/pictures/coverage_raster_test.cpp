@@ -85,6 +85,14 @@ TEST(CoverageRaster, FillsWholePixelsExactlyAndSharesPartOnes)
     EXPECT_EQ(128, coverage[4]);
     EXPECT_EQ(255, coverage[5]);
     EXPECT_EQ(0, coverage[3]);
+    // The rows the shape touched, beyond which all is 0.
+    CoverageRaster rows(6, 8);
+    Rectangle(&rows, 1, 2.5f, 4, 5);
+    Coverage unused;
+    const CoverageRaster::Rows touched = rows.Resolve(&unused);
+    EXPECT_EQ(2, touched.nTop);
+    EXPECT_EQ(5, touched.nEnd);
+    EXPECT_EQ(0, rows.Resolve(&unused).nEnd);
 }
 
 TEST(CoverageRaster, CoversTheAreaOfSlantedEdgesAndCurves)
