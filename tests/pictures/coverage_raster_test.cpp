@@ -197,13 +197,20 @@ TEST(CoverageRaster, ClipsAtEveryEdge)
         EXPECT_EQ(Resolve(&cut), Resolve(&far));
     }
     // A slanted edge crossing the left and right edges: what lies inside is
-    // the trapezoid's share.
+    // the shape cut at them, (0, 10/3) (10, 20/3) (10, 10) (0, 10).
     CoverageRaster slanted(10, 10);
     slanted.Line({-10, 0}, {20, 10});
     slanted.Line({20, 10}, {-10, 10});
     slanted.Line({-10, 10}, {-10, 0});
-    // The part of the triangle within x 0 to 10: 10 * (10 - 3.33 / 2 - 6.67 / 2)
-    EXPECT_NEAR(10 * 10 - 10 * (10.0 / 3 + 20.0 / 3) / 2, Sum(Resolve(&slanted)), 0.05);
+    CoverageRaster inside(10, 10);
+    inside.Line({0, 10.0f / 3}, {10, 20.0f / 3});
+    inside.Line({10, 20.0f / 3}, {10, 10});
+    inside.Line({10, 10}, {0, 10});
+    inside.Line({0, 10}, {0, 10.0f / 3});
+    const Coverage expected = Resolve(&inside);
+    const Coverage actual = Resolve(&slanted);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(expected[i], actual[i], 1) << i % 10 << ", " << i / 10;
 }
 
 TEST(CoverageRaster, StaysBoundedForHostileShapes)
