@@ -218,6 +218,19 @@ TEST(StrokeJson, RefusesWhatBreaksTheFormatOrItsBounds)
     }
 }
 
+TEST(StrokeJson, RefusesEveryCutOffFile)
+{
+    const std::string text = File(2, "M 1 2 Q 3 4 5.5 6 C 7 8 9 10 11 12 Z", "[[1, 2], [3.25, -4]]",
+                                  ", \"radStrokes\": [1], \"x\": {\"y\": [true, \"\\u00e9\"]}");
+    CharStrokes strokes;
+    ASSERT_EQ(StrokeRefusal::None, ReadGuarded(text, &strokes));
+    for (size_t n = 0; n < text.size(); ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_NE(StrokeRefusal::None, ReadGuarded(text.substr(0, n), &strokes));
+        EXPECT_TRUE(strokes.strokes.empty());
+    }
+}
+
 TEST(StrokeJson, KeepsItsBoundsAtTheirLimits)
 {
     // The same bounds met exactly are read.
