@@ -24,6 +24,7 @@ ExternalProject_Add(native
     -DBUILD_TESTING=${BUILD_TESTING}
     -DLUMBEK_FIXTURES=${CMAKE_BINARY_DIR}/fixtures
     -DLUMBEK_CROSS_BIN=${CMAKE_BINARY_DIR}/bin
+    -DLUMBEK_STROKE_DATA=${LUMBEK_STROKE_DATA}
   INSTALL_COMMAND ""
   # Its own build decides what is out of date.
   BUILD_ALWAYS ON)

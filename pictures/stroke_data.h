@@ -42,17 +42,36 @@ struct OutlineCommand {
     enum Kind : std::uint8_t { Move, Line, Quad, Cubic, Close };
     Kind kind = Move;
     StrokePoint p[3];
+
+    // The points that the kind uses.
+    static constexpr int PointCount(Kind kind) { return kind == Quad ? 2 : kind == Cubic ? 3 : kind == Close ? 0 : 1; }
+    friend bool operator==(const OutlineCommand& a, const OutlineCommand& b)
+    {
+        if (a.kind != b.kind)
+            return false;
+        for (int i = 0; i < PointCount(a.kind); ++i) {
+            if (!(a.p[i] == b.p[i]))
+                return false;
+        }
+        return true;
+    }
 };
 
 struct Stroke {
     std::vector<OutlineCommand> outline;
     std::vector<StrokePoint> median;
+    friend bool operator==(const Stroke& a, const Stroke& b) { return a.outline == b.outline && a.median == b.median; }
 };
 
 struct CharStrokes {
     std::vector<Stroke> strokes;
     // The strokes that make the character's radical, by index.
     std::vector<std::uint16_t> radicalStrokes;
+    friend bool operator==(const CharStrokes& a, const CharStrokes& b)
+    {
+        return a.strokes == b.strokes && a.radicalStrokes == b.radicalStrokes;
+    }
+    friend bool operator!=(const CharStrokes& a, const CharStrokes& b) { return !(a == b); }
 };
 
 }  // namespace pictures
