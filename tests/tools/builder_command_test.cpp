@@ -350,10 +350,11 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
-        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
+        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1,
+         L"lumbek-pictures: no GIF pictures or stroke files found"},
         {"build from a folder of other folders", {L"build", text, tree}, 1,
-         L"lumbek-pictures: no GIF pictures found; 2 subfolders passed over: build takes a folder's own *.gif files "
-         L"and those of its block folders (U+4Exx"},
+         L"lumbek-pictures: no GIF pictures or stroke files found; 2 subfolders passed over: build takes a folder's "
+         L"own *.gif and *.json files and those of its block folders (U+4Exx"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
         {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,
