@@ -128,9 +128,9 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
             index.push_back(ch);
             EXPECT_EQ(Resource(hModule, pictures::kPictureType, pictures::PictureResourceId(p)), FixtureGif(fixture)) << p;
             wchar_t line[64];
-            // A still: its size, one frame, no play time.
+            // A still: its size, one frame, no play time, no strokes.
             const SIZE size = test_support::FixtureGifSize(fixture);
-            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\t%ldx%ld\t1\t0\n", p, ch, static_cast<wint_t>(ch),
+            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\t%ldx%ld\t1\t0\t0\n", p, ch, static_cast<wint_t>(ch),
                      FixtureGif(fixture).size(), size.cx, size.cy);
             listed += line;
         }
@@ -394,7 +394,7 @@ TEST(ListCommand, ControlCharactersAndSurrogatesShowAsQuestionMarks)
     ASSERT_EQ(lines.size(), std::size(cases));
     for (size_t p = 0; p < lines.size(); ++p) {
         wchar_t expected[64];
-        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu\t3x5\t1\t0", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
+        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu\t3x5\t1\t0\t0", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
                  FixtureGif(L"red_3x5").size());
         EXPECT_EQ(lines[p], expected);
     }
