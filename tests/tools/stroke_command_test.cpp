@@ -109,7 +109,7 @@ TEST(StrokeCommands, BuildStoresStrokesBesideOrInsteadOfPictures)
     const std::wstring library = scratch.Path() + L"\\mirta.dll";
     const tools_test::ProgramRun build = RunPictureTool({L"build", library, input});
     ASSERT_EQ(build.nExitCode, 0u) << ::testing::PrintToString(build.err);
-    EXPECT_EQ(build.out, L"wrote " + library + L": 4 characters\n");
+    EXPECT_EQ(build.out, L"wrote " + library + L": 4 characters, 3 with strokes\n");
     EXPECT_EQ(build.err, L"");
 
     struct Position {

@@ -97,7 +97,7 @@ Outcome EncodeAllStrokes(const std::vector<PictureSource>& sources, bool bKeepGo
 
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
                      const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
-                     size_t* pnNotDecoded)
+                     size_t* pnNotDecoded, size_t* pnWithStrokes)
 {
     std::vector<PictureSource> sources;
     Outcome outcome = ListPictures(inputs, ListingOptions{options.nMaxCharacters, options.bKeepGoing}, &sources);
@@ -186,6 +186,9 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     if (!written.ok)
         return written;
     *pnCharacters = sources.size();
+    if (pnWithStrokes != nullptr)
+        *pnWithStrokes = static_cast<size_t>(std::count_if(sources.begin(), sources.end(),
+                                                           [](const PictureSource& s) { return s.HasStrokes(); }));
     return outcome;
 }
 

@@ -33,11 +33,12 @@ struct BuildOptions {
 // before any file is read; then each stroke file must pass the stroke
 // reader (it is stored encoded), and each picture must be a GIF that passes
 // the plug-in's checks made before a decode (and, with bDecode, decode to a
-// bitmap). Nothing is written unless every file passes. *pnNotDecoded: with bDecode and no
-// decoder, the pictures that passed every check and were not decoded.
+// bitmap). Nothing is written unless every file passes. *pnNotDecoded:
+// with bDecode and no decoder, the pictures that passed every check and
+// were not decoded; *pnWithStrokes: the characters given strokes.
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
                      const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
-                     size_t* pnNotDecoded = nullptr);
+                     size_t* pnNotDecoded = nullptr, size_t* pnWithStrokes = nullptr);
 
 struct PictureFile {
     wchar_t ch;

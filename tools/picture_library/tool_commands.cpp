@@ -73,12 +73,16 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     ProgressLine progress(command.ShowsProgress());
     size_t nCharacters = 0;
     size_t nNotDecoded = 0;
-    const Outcome outcome = BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded);
+    size_t nWithStrokes = 0;
+    const Outcome outcome =
+        BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded, &nWithStrokes);
     NoteNotDecoded(nNotDecoded, L"build", L"build --check");
     if (!outcome.ok)
         return Refuse(outcome);
     WarnOverPane(outcome);
-    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters\n");
+    const std::wstring strokes =
+        nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
+    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters" + strokes + L"\n");
     return kExitDone;
 }
 
