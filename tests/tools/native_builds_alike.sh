@@ -62,6 +62,8 @@ for name in names[:300]:
 PY
 singles=("$stills/$(ls "$stills" | tail -n 2 | head -n 1)" "$stills/$(ls "$stills" | tail -n 1)")
 
+# The libraries' sizes, by row.
+declare -A bytes
 # columns: name, build's options (-: none), the library's inputs
 while read -r name options inputs; do
     [ "$options" = - ] && options=
@@ -101,12 +103,21 @@ while read -r name options inputs; do
             fail "extract $layout of the library built from $name: the files differ"
     done
     echo "build from $name: $built; the same bytes, read and extracted alike"
+    bytes[$name]=$(stat -c %s "$work/native.dll")
 done <<INPUTS
 stills - $stills
 block-folders - $work/tree
 animations-and-strokes --check $work/tree-strokes
 a-folder-and-files --check $work/some ${singles[*]}
 INPUTS
+
+# The strokes of every character of the data take at most a third of its
+# JSON in the library: the library with them against the same animations
+# without.
+json=$(cat "$strokes"/*.json | wc -c)
+added=$((bytes[animations-and-strokes] - bytes[block-folders]))
+[ $((added * 3)) -le "$json" ] || fail "the strokes take $added bytes of the library, more than a third of $json"
+echo "the strokes of $(ls "$strokes" | wc -l) characters: $added bytes of the library, against $json of JSON"
 
 # What the refusals are given.
 mkdir -p "$work/nested/a" "$work/nested/b" "$work/named" "$work/beyond" "$work/beyond-hex" "$work/notgif" \
