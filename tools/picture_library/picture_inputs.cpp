@@ -113,8 +113,9 @@ public:
         const bool bNamed = bStrokes ? CharacterOfStrokeFileName(FileNameOf(path), &ch)
                                      : CharacterOfFileName(FileNameOf(path), &ch);
         if (!bNamed) {
-            m_outcome.Add(bStrokes ? L"not named after one character (\"X.json\" or \"U+XXXX.json\", not U+0000): " + path
-                                   : L"not named after one character (\"X.gif\" or \"U+XXXX.gif\", not U+0000): " + path);
+            const std::wstring extension = bStrokes ? L".json" : L".gif";
+            m_outcome.Add(L"not named after one character (\"X" + extension + L"\" or \"U+XXXX" + extension +
+                          L"\", not U+0000): " + path);
             return;
         }
         const size_t nSlot = static_cast<std::uint16_t>(ch);
@@ -274,8 +275,9 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
     if (sources.empty() && listing.PassedOverFolders() != 0)
         return Outcome::Failure(L"no GIF pictures or stroke files found; " +
                                 std::to_wstring(listing.PassedOverFolders()) +
-                                L" subfolders passed over: build takes a folder's own *.gif and *.json files and those "
-                                L"of its block folders (U+4Exx for U+4E00 to U+4EFF, as extract --by-block writes them)");
+                                L" subfolders passed over: build takes a folder's own *.gif and *.json files and "
+                                L"those of its block folders (U+4Exx for U+4E00 to U+4EFF, as extract --by-block "
+                                L"writes them)");
     if (sources.empty())
         return Outcome::Failure(L"no GIF pictures or stroke files found");
     if (sources.size() > options.nMaxCharacters)

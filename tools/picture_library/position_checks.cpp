@@ -61,7 +61,8 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
 
 std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes)
 {
-    const std::wstring strokes = nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
+    const std::wstring strokes =
+        nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
     return L"checked " + std::to_wstring(nPictures) + L" pictures" + strokes + L": " +
            (nUnshown == 0 ? std::wstring(L"all show") : std::to_wstring(nUnshown) + L" will not show");
 }
