@@ -151,7 +151,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         const pictures::LibraryLookup lookup = library.Picture(p);
         const bool bNoPicture =
             pictures::FolderStandsIn(lookup.outcome) || (lookup.pData != nullptr && lookup.nBytes == 0);
-        StrokeLookup strokes = library.Strokes(p);
+        const StrokeLookup strokes = library.Strokes(p);
         if (bNoPicture && strokes.state == StrokeState::None) {
             ++*pnSkipped;
             continue;
