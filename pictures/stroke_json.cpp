@@ -543,25 +543,31 @@ StrokeRefusal ReadStrokeJson(const void* pData, size_t nBytes, CharStrokes* pStr
     return refusal;
 }
 
-std::string WriteStrokeJson(const CharStrokes& strokes)
+std::string WriteOutlinePath(const std::vector<OutlineCommand>& outline)
 {
     static const char kLetters[] = {'M', 'L', 'Q', 'C', 'Z'};
+    std::string text;
+    for (size_t j = 0; j < outline.size(); ++j) {
+        const OutlineCommand& command = outline[j];
+        if (j != 0)
+            text += ' ';
+        text += kLetters[command.kind <= OutlineCommand::Close ? command.kind : OutlineCommand::Close];
+        for (int k = 0; k < OutlineCommand::PointCount(command.kind); ++k) {
+            text += ' ';
+            AppendCoordinate(&text, command.p[k].x);
+            text += ' ';
+            AppendCoordinate(&text, command.p[k].y);
+        }
+    }
+    return text;
+}
+
+std::string WriteStrokeJson(const CharStrokes& strokes)
+{
     std::string text = "{\"strokes\": [";
     for (size_t i = 0; i < strokes.strokes.size(); ++i) {
         text += i == 0 ? "\"" : ", \"";
-        const std::vector<OutlineCommand>& outline = strokes.strokes[i].outline;
-        for (size_t j = 0; j < outline.size(); ++j) {
-            const OutlineCommand& command = outline[j];
-            if (j != 0)
-                text += ' ';
-            text += kLetters[command.kind <= OutlineCommand::Close ? command.kind : OutlineCommand::Close];
-            for (int k = 0; k < OutlineCommand::PointCount(command.kind); ++k) {
-                text += ' ';
-                AppendCoordinate(&text, command.p[k].x);
-                text += ' ';
-                AppendCoordinate(&text, command.p[k].y);
-            }
-        }
+        text += WriteOutlinePath(strokes.strokes[i].outline);
         text += '"';
     }
     text += "], \"medians\": [";

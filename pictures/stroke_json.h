@@ -56,6 +56,10 @@ StrokeRefusal ReadStrokeJson(const void* pData, size_t nBytes, CharStrokes* pStr
 // and a rebuild from extracted files gives the same library bytes.
 std::string WriteStrokeJson(const CharStrokes& strokes);
 
+// An outline in the path syntax of the stroke files (and of SVG), spelled
+// as WriteStrokeJson spells it: "M 440 788 Q 497 731 535 718 Z".
+std::string WriteOutlinePath(const std::vector<OutlineCommand>& outline);
+
 // Whether strokes, however they were made, keep the limits a stroke file is
 // read with: at least one stroke and at most kMaxStrokes; outlines of 1 to
 // kMaxOutlineCommands commands, each subpath starting with a Move, a Close

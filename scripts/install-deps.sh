@@ -9,6 +9,7 @@ packages=(
     g++-mingw-w64-x86-64-win32
     clang lld llvm clang-tidy
     googletest g++
+    libcairo2-dev libexpat1-dev
     wine64
     xvfb xauth x11-apps
     fonts-wqy-zenhei
