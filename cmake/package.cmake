@@ -4,8 +4,9 @@
 # stores each file's access and change times).
 #
 # Two of its files are made by running the built Windows programs under
-# Wine: the sample picture library (from the stroke-order animations,
-# tools/demo_host/CMakeLists.txt) and the builder's list of commands.
+# Wine: the sample picture library (from the stroke-order animations and
+# the stroke files, tools/demo_host/CMakeLists.txt) and the builder's list
+# of commands.
 # Running them needs the build's Wine prefix and a display, so they are the
 # target release_files, outside "all", which scripts/package.sh builds
 # before packing.
@@ -25,11 +26,12 @@ function(lumbek_windows_path out path)
 endfunction()
 lumbek_windows_path(sample_library ${release}/mirta.dll)
 lumbek_windows_path(sample_pictures ${LUMBEK_SAMPLE_PICTURES}/library)
+lumbek_windows_path(sample_strokes ${LUMBEK_SAMPLE_PICTURES}/strokes)
 
 add_custom_command(
   OUTPUT ${release}/mirta.dll
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
-  COMMAND ${run_windows} $<TARGET_FILE:lumbek-pictures> build ${sample_library} ${sample_pictures}
+  COMMAND ${run_windows} $<TARGET_FILE:lumbek-pictures> build ${sample_library} ${sample_pictures} ${sample_strokes}
   DEPENDS lumbek-pictures ${LUMBEK_SAMPLE_PICTURES}/library.stamp
   COMMENT "Building the sample picture library with the builder, under Wine"
   VERBATIM)

@@ -9,7 +9,8 @@
 // units in ascending unsigned order, then one zero unit.
 #define IDR_CHAR_INDEX 5000
 // The picture of index position p: resource GIF_ID_BASE + p of type
-// kPictureType (PictureResourceId).
+// kPictureType (PictureResourceId). The character's strokes, when the
+// library has them, are the resource of the same id of type kStrokeType.
 #define GIF_ID_BASE 100
 
 #ifndef RC_INVOKED
@@ -21,6 +22,10 @@ namespace pictures {
 
 constexpr const wchar_t* kCharIndexType = L"DAT";
 constexpr const wchar_t* kPictureType = L"GIF";
+// A character's strokes, encoded compact (stroke_codec.h), beside or instead
+// of its GIF: a plug-in that knows only GIFs never asks for this type, so a
+// character with strokes alone is to it a character without a picture.
+constexpr const wchar_t* kStrokeType = L"STROKES";
 
 // Resource ids are 16-bit: later positions have no picture resource.
 constexpr size_t kLastPositionWithId = 0xFFFF - GIF_ID_BASE;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The demo: builds everything, makes the sample picture library (the 3,755
-# characters of GB 2312's first level, drawn stroke by stroke) and starts
-# the demo host under Wine with the lookup dialog open for CHARACTER.
+# The demo: builds everything, makes the sample picture library (the strokes
+# of all 9,574 characters of the stroke data, and stroke-order animations of
+# the 3,755 of GB 2312's first level) and starts the demo host under Wine
+# with the lookup dialog open for CHARACTER.
 #
 #   scripts/demo.sh [CHARACTER [SECOND]]      (defaults: 永 and 字)
 #
@@ -81,7 +82,8 @@ run_demo() {
     local run="$root/tests/wine/run.sh"
     if [ ! "$demo/plugin/mirta.dll" -nt "$build/sample_library/library.stamp" ]; then
         "$run" "$build/bin/lumbek-pictures.exe" build "$(winpath "$demo/plugin/mirta.dll")" \
-            "$(winpath "$build/sample_library/library")" 2>"$demo/wine.log"
+            "$(winpath "$build/sample_library/library")" "$(winpath "$build/sample_library/strokes")" \
+            2>"$demo/wine.log"
     fi
     local log="$demo/host.log"
     rm -f "$log" "$demo"/screenshot-[12]"$shot_suffix".png

@@ -117,7 +117,10 @@ int GlyphPixelsIn(HWND hWnd)
 }
 
 // A base folder as the demo lays it out: the plug-in in plugin\, a picture
-// library made by the builder from a few sample pictures, "blank.gif".
+// library made by the builder from a few sample pictures and their stroke
+// files, as the demo's is, "blank.gif". U+3400 has strokes alone (龍's),
+// which the plug-in does not read (tests/dialog checks that it falls back
+// to the picture folder).
 class DemoBase {
 public:
     DemoBase()
@@ -129,10 +132,15 @@ public:
         m_scratch.MakeFolder(L"plugin\\compose");
         m_ok = CopyFileW((bin + L"\\lumbek.dll").c_str(), (plugin + L"\\lumbek.dll").c_str(), FALSE) &&
                CopyFileW((samples + L"\\blank.gif").c_str(), (plugin + L"\\compose\\blank.gif").c_str(), FALSE);
-        for (const wchar_t* name : {L"U+6C38.gif", L"U+5B57.gif", L"U+4E00.gif"}) {
-            m_ok = m_ok && CopyFileW((samples + L"\\pictures\\" + name).c_str(), (pictures + L"\\" + name).c_str(),
-                                     FALSE);
+        for (const wchar_t* name : {L"U+6C38", L"U+5B57", L"U+4E00"}) {
+            m_ok = m_ok &&
+                   CopyFileW((samples + L"\\pictures\\" + name + L".gif").c_str(),
+                             (pictures + L"\\" + name + L".gif").c_str(), FALSE) &&
+                   CopyFileW((samples + L"\\strokes\\" + name + L".json").c_str(),
+                             (pictures + L"\\" + name + L".json").c_str(), FALSE);
         }
+        m_ok = m_ok && CopyFileW((samples + L"\\strokes\\U+9F8D.json").c_str(), (pictures + L"\\U+3400.json").c_str(),
+                                 FALSE);
         if (!m_ok)
             return;
         Process builder(Quoted(bin + L"\\lumbek-pictures.exe") + L" build " + Quoted(plugin + L"\\mirta.dll") +
@@ -180,7 +188,7 @@ struct LookupCase {
     const wchar_t* shown;       // the dialog's description at opening: through code page 936, indented
     const wchar_t* answered;    // after the lookup: the host's UTF-16 answer, as sent
     const wchar_t* reported;    // what the host's window says the plug-in reported
-    bool firstHasPicture;       // in the sample library (else the dashed "blank.gif")
+    bool firstHasPicture;       // a GIF in the sample library (else the dashed "blank.gif")
     bool secondHasPicture;
 };
 
@@ -190,7 +198,8 @@ const LookupCase kLookupCases[] = {
     {L"\u6C38", L"\u5B57", L"\n  \u6C38 U+6C38 CJK UNIFIED IDEOGRAPH-6C38\r\n  \u62FC\u97F3 y\u01D2ng",
      L"\n\u5B57 U+5B57 CJK UNIFIED IDEOGRAPH-5B57\r\n\u62FC\u97F3 z\u00EC", L"reported \u5B57 U+5B57", true, true},
     // Neither is in code page 936: the description given to query shows '?',
-    // the answer by message keeps the character.
+    // the answer by message keeps the character. U+3400 has strokes and no
+    // GIF.
     {L"\u00E7", L"\u3400", L"\n  ? U+00E7 LATIN SMALL LETTER C WITH CEDILLA",
      L"\n\u3400 U+3400 CJK UNIFIED IDEOGRAPH-3400\r\n\u62FC\u97F3 qi\u016B", L"reported \u3400 U+3400", false,
      false},

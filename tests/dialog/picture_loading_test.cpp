@@ -21,6 +21,7 @@
 #include "tests/support/process_memory.h"
 #include "pictures/library_format.h"
 #include "lumbek.h"
+#include "tools/picture_library/library_builder.h"
 
 namespace {
 
@@ -148,6 +149,34 @@ TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
             {
                 {"gif_missing_gives_own_file", L"B", true, L"framed_40x20"},
                 {"the_other_is_in_the_library", L"A", true, L"red_3x5"},
+            });
+}
+
+// A library with strokes, as the builder writes it from GIFs and stroke
+// files: the plug-in reads no strokes, so a character with strokes alone
+// is a character without a picture, and one with both shows its GIF.
+TEST_F(PictureLoading, CharacterWithStrokesAloneGoesToFolder)
+{
+    BaseFolder base;
+    test_support::ScratchFolder sources;
+    const char kStroke[] = "{\"strokes\": [\"M 120 700 L 860 690 L 850 640 Z\"], \"medians\": [[[125, 675], [855, 665]]]}";
+    for (const wchar_t* pszName : {L"A.json", L"B.json", L"C.json"})
+        ASSERT_TRUE(test_support::WriteFileBytes(sources.Path() + L"\\" + pszName, kStroke));
+    ASSERT_TRUE(test_support::WriteFileBytes(sources.Path() + L"\\A.gif", test_support::FixtureGif(L"red_3x5")));
+    const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
+    picture_library::ProgressLine progress(false);
+    size_t nCharacters = 0;
+    ASSERT_TRUE(picture_library::BuildLibrary({sources.Path()}, library, {}, &progress, &nCharacters).ok);
+    ASSERT_EQ(nCharacters, 3u);
+    ASSERT_TRUE(base.AddFolderPicture(L"B.gif", L"framed_40x20"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
+    // columns: name, character, result, picture held
+    RunRows(base, m_host.Hwnd(),
+            {
+                {"gif_beside_strokes_is_shown", L"A", true, L"red_3x5"},
+                {"strokes_alone_give_own_file", L"B", true, L"framed_40x20"},
+                {"strokes_alone_without_file_give_blank", L"C", true, L"black_2x7"},
+                {"the_gif_again", L"A", true, L"red_3x5"},
             });
 }
 

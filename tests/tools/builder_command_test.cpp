@@ -128,9 +128,9 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
             index.push_back(ch);
             EXPECT_EQ(Resource(hModule, pictures::kPictureType, pictures::PictureResourceId(p)), FixtureGif(fixture)) << p;
             wchar_t line[64];
-            // A still: its size, one frame, no play time.
+            // A still: its size, one frame, no play time, no strokes.
             const SIZE size = test_support::FixtureGifSize(fixture);
-            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\t%ldx%ld\t1\t0\n", p, ch, static_cast<wint_t>(ch),
+            swprintf(line, 64, L"%zu\tU+%04X\t%lc\t%zu\t%ldx%ld\t1\t0\t0\n", p, ch, static_cast<wint_t>(ch),
                      FixtureGif(fixture).size(), size.cx, size.cy);
             listed += line;
         }
@@ -350,10 +350,11 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
-        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1, L"lumbek-pictures: no GIF pictures found"},
+        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1,
+         L"lumbek-pictures: no GIF pictures or stroke files found"},
         {"build from a folder of other folders", {L"build", text, tree}, 1,
-         L"lumbek-pictures: no GIF pictures found; 2 subfolders passed over: build takes a folder's own *.gif files "
-         L"and those of its block folders (U+4Exx"},
+         L"lumbek-pictures: no GIF pictures or stroke files found; 2 subfolders passed over: build takes a folder's "
+         L"own *.gif and *.json files and those of its block folders (U+4Exx"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
         {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,
@@ -393,7 +394,7 @@ TEST(ListCommand, ControlCharactersAndSurrogatesShowAsQuestionMarks)
     ASSERT_EQ(lines.size(), std::size(cases));
     for (size_t p = 0; p < lines.size(); ++p) {
         wchar_t expected[64];
-        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu\t3x5\t1\t0", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
+        swprintf(expected, 64, L"%zu\tU+%04X\t%lc\t%zu\t3x5\t1\t0\t0", p, cases[p].ch, static_cast<wint_t>(cases[p].shown),
                  FixtureGif(L"red_3x5").size());
         EXPECT_EQ(lines[p], expected);
     }

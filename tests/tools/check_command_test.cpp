@@ -113,16 +113,18 @@ TEST(CheckCommand, NamesEveryAnimationThatWillNotPlayToItsEnd)
     };
     EXPECT_EQ(Lines(run.out), expected);
 
-    // list shows each picture's frames and one play's length.
+    // list shows each picture's frames and one play's length (then its
+    // strokes: none).
     const tools_test::ProgramRun list = RunPictureTool({L"list", library});
     EXPECT_EQ(list.nExitCode, 0u);
     const std::vector<std::wstring> listed = Lines(list.out);
     ASSERT_EQ(listed.size(), 2u);
     // Three frames of 10 s each (tests/fixtures/make_fixture_gifs.py).
     EXPECT_EQ(listed[0],
-              L"0\tU+0041\tA\t" + std::to_wstring(FixtureGif(L"animated_40x20").size()) + L"\t40x20\t3\t30000");
+              L"0\tU+0041\tA\t" + std::to_wstring(FixtureGif(L"animated_40x20").size()) + L"\t40x20\t3\t30000\t0");
     // No control extensions: each delay is 0, played as 100 ms.
-    EXPECT_EQ(listed[1].substr(listed[1].rfind(L'\t', listed[1].rfind(L'\t') - 1)), L"\t2\t200");
+    const size_t nPlayAt = listed[1].rfind(L'\t', listed[1].rfind(L'\t', listed[1].rfind(L'\t') - 1) - 1);
+    EXPECT_EQ(listed[1].substr(nPlayAt), L"\t2\t200\t0");
 }
 
 TEST(CheckCommand, AllShowExitsZeroAndProgressGoesToStderrOnlyWhenAsked)

@@ -5,12 +5,15 @@ Debian's pefile parses each library: one .rsrc section laid out as a
 resource-only x86-64 DLL, the resource tree in the loader's order, each
 resource's bytes the file's. windres and the linker build a library from
 the same pictures (and the empty library's script for the version): its
-resource tree is the same, and `lumbek-pictures list` shows the same. The
-largest library the format allows, 65,436 pictures, is built and listed
-through the system's loader, and one picture more is refused before a
-picture is read.
+resource tree is the same, and `lumbek-pictures list` shows the same. With
+stroke files beside the pictures, each character's strokes are a resource
+of type STROKES with its position's id, after the GIFs, a character with
+strokes alone has no GIF resource, and windres and the linker, given the
+same strokes' bytes, write the same tree. The largest library the format
+allows, 65,436 pictures, is built and listed through the system's loader,
+and one picture more is refused before a picture is read.
 
-    independent_readers.py BIN FIXTURE_GIFS WINDRES CC TEMPLATE_RC WINE_RUN
+    independent_readers.py BIN FIXTURE_GIFS WINDRES CC TEMPLATE_RC WINE_RUN STROKE_FILES
 
 BIN holds lumbek-pictures.exe; WINE_RUN runs a Windows program in the
 prefix that $WINEPREFIX names.
@@ -22,7 +25,7 @@ import tempfile
 
 import pefile
 
-BIN, FIXTURES, WINDRES, CC, TEMPLATE_RC, WINE_RUN = sys.argv[1:7]
+BIN, FIXTURES, WINDRES, CC, TEMPLATE_RC, WINE_RUN, STROKE_FILES = sys.argv[1:8]
 MAX_CHARACTERS = 65436  # ids 100 to 65535
 failures = []
 
@@ -50,24 +53,37 @@ def fixture(name):
         return f.read()
 
 
-def put_pictures(folder, pictures):
-    """pictures: {code unit: bytes}; files named U+XXXX.gif."""
+def put_pictures(folder, pictures, extension="gif"):
+    """pictures: {code unit: bytes}; files named U+XXXX.gif (or .json)."""
     os.makedirs(folder, exist_ok=True)
     for unit, data in pictures.items():
-        with open(os.path.join(folder, "U+%04X.gif" % unit), "wb") as f:
+        with open(os.path.join(folder, "U+%04X.%s" % (unit, extension)), "wb") as f:
             f.write(data)
 
 
-def link_with_windres(folder, pictures, library):
-    """The same library from a resource script: windres, then the linker."""
+def stroke_file(unit):
+    with open(os.path.join(STROKE_FILES, "U+%04X.json" % unit), "rb") as f:
+        return f.read()
+
+
+def link_with_windres(folder, pictures, library, strokes=None):
+    """The same library from a resource script: windres, then the linker;
+    strokes: {code unit: the strokes' bytes as a library holds them}."""
+    strokes = strokes or {}
     work = os.path.dirname(library)
-    units = sorted(pictures)
+    units = sorted(set(pictures) | set(strokes))
     with open(os.path.join(work, "index.bin"), "wb") as f:
         f.write(b"".join(u.to_bytes(2, "little") for u in units + [0]))
     # The empty library's script sets the language (neutral) for all that
     # follows and adds the version resource.
     lines = ['#include "%s"' % os.path.abspath(TEMPLATE_RC), '5000 DAT "index.bin"']
-    lines += ['%d GIF "%s/U+%04X.gif"' % (100 + p, folder, u) for p, u in enumerate(units)]
+    lines += ['%d GIF "%s/U+%04X.gif"' % (100 + p, folder, u) for p, u in enumerate(units) if u in pictures]
+    for p, u in enumerate(units):
+        if u in strokes:
+            name = os.path.join(work, "U+%04X.strokes" % u)
+            with open(name, "wb") as f:
+                f.write(strokes[u])
+            lines.append('%d STROKES "%s"' % (100 + p, name))
     script = os.path.join(work, "library.rc")
     with open(script, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -160,6 +176,45 @@ def compare_with_windres(name, pictures, scratch):
     check(listed[0][1].count("\n") == len(units), what + ": one line a picture")
 
 
+def compare_strokes_with_windres(name, pictures, strokes, scratch):
+    """pictures: {code unit: GIF bytes}; strokes: {code unit: stroke file}."""
+    what = name
+    folder = os.path.join(scratch, "pictures")
+    put_pictures(folder, pictures)
+    put_pictures(folder, strokes, "json")
+    ours = os.path.join(scratch, "ours.dll")
+    theirs = os.path.join(scratch, "theirs.dll")
+    code, out, err = run_tool("build", ours, folder)
+    if not check(code == 0, "%s: build exits 0 (%s)" % (what, err.strip())):
+        return
+    with open(ours, "rb") as f:
+        size = len(f.read())
+    pe = pefile.PE(ours)
+    check_layout(pe, size, what)
+    tree, order = resource_tree(pe)
+    units = sorted(set(pictures) | set(strokes))
+    index = b"".join(u.to_bytes(2, "little") for u in units + [0])
+    check(tree.get("DAT") == {5000: {0: index}}, what + ": the index holds every character")
+    check(tree.get("GIF", {}) == {100 + p: {0: pictures[u]} for p, u in enumerate(units) if u in pictures},
+          what + ": a GIF for each picture, none for strokes alone")
+    stored = tree.get("STROKES", {})
+    check(sorted(stored) == [100 + p for p, u in enumerate(units) if u in strokes],
+          what + ": strokes of each character with a stroke file, by its position's id")
+    check(all(0 < len(stored[i][0]) < len(strokes[units[i - 100]]) for i in stored),
+          what + ": each character's strokes stored smaller than its stroke file")
+    gif_ids = [100 + p for p, u in enumerate(units) if u in pictures]
+    check(order == [("DAT", [5000])] + ([("GIF", gif_ids)] if gif_ids else []) + [("STROKES", sorted(stored)), (16, [1])],
+          what + ": directory order, no GIF type without pictures")
+    link_with_windres(folder, pictures, theirs, {units[i - 100]: stored[i][0] for i in stored})
+    their_tree, _ = resource_tree(pefile.PE(theirs))
+    check(tree == their_tree, what + ": the same resource tree as windres and the linker write")
+    listed = [run_tool("list", library) for library in (ours, theirs)]
+    check(listed[0][0] == 0 and listed[0] == listed[1], what + ": list shows the same for both")
+    counts = [line.split("\t")[7] for line in listed[0][1].split("\n")[:-1]]
+    check(all((c != "0") == (u in strokes) for c, u in zip(counts, units)) and len(counts) == len(units),
+          what + ": list counts strokes where there are some")
+
+
 def largest_and_one_past(scratch):
     """The largest library, listed through the loader; then one too many."""
     folder = os.path.join(scratch, "pictures")
@@ -211,6 +266,16 @@ def main():
     for name, pictures in cases:
         with tempfile.TemporaryDirectory(prefix="lumbek-readers-") as scratch:
             compare_with_windres(name, pictures, scratch)
+    eternal, character, one = (stroke_file(u) for u in (0x6C38, 0x5B57, 0x4E00))
+    # columns: name, {code unit: picture bytes}, {code unit: stroke file}
+    stroke_cases = [
+        ("strokes beside pictures and alone", {0x0041: gifs[0], 0x6C38: gifs[2]},
+         {0x6C38: eternal, 0x5B57: character, 0xFF01: one}),
+        ("strokes alone", {}, {0x4E00: one, 0x6C38: eternal}),
+    ]
+    for name, pictures, strokes in stroke_cases:
+        with tempfile.TemporaryDirectory(prefix="lumbek-readers-") as scratch:
+            compare_strokes_with_windres(name, pictures, strokes, scratch)
     with tempfile.TemporaryDirectory(prefix="lumbek-largest-") as scratch:
         largest_and_one_past(scratch)
     print("%d failures" % len(failures))

@@ -80,6 +80,43 @@ TEST(PictureFileName, IsOneCharacterOrItsCodePoint)
     }
 }
 
+// Stroke files are named as pictures are, with ".json"; a GIF's name is
+// no stroke file's, nor the other way round.
+TEST(StrokeFileName, IsOneCharacterOrItsCodePoint)
+{
+    struct Case {
+        const wchar_t* pszName;
+        bool bStrokes;  // CharacterOfStrokeFileName accepts it
+        bool bBeyond;   // NamesCharacterBeyondTheBmp
+        wchar_t ch;
+    };
+    // columns: file name, a stroke file's name, beyond U+FFFF, character
+    const Case cases[] = {
+        {L"\u6C38.json", true, false, L'\u6C38'},
+        {L"U+6C38.json", true, false, L'\u6C38'},
+        {L"u+41.JSON", true, false, L'A'},
+        {L"U+FFFF.json", true, false, L'\uFFFF'},
+        {L"U+0000.json", false, false, 0},
+        {L"package.json", false, false, 0},
+        {L".json", false, false, 0},
+        {L"\u6C38.gif", false, false, 0},
+        {L"\u6C38.json.gif", false, false, 0},
+        {L"\U00020000.json", false, true, 0},
+        {L"U+20000.json", false, true, 0},
+        {L"U+110000.json", false, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::wstring(c.pszName)));
+        wchar_t ch = 0;
+        EXPECT_EQ(picture_library::CharacterOfStrokeFileName(c.pszName, &ch), c.bStrokes);
+        EXPECT_EQ(static_cast<int>(ch), static_cast<int>(c.ch));
+        EXPECT_EQ(picture_library::NamesCharacterBeyondTheBmp(c.pszName), c.bBeyond);
+        if (c.bStrokes) {
+            EXPECT_FALSE(picture_library::CharacterOfFileName(c.pszName, &ch)) << "a GIF's name";
+        }
+    }
+}
+
 // Loaded as an ordinary module as well as mapped as data: no code of it
 // runs, and its resources are found either way. Its version resource is the
 // one windres writes from the same script (the empty library's).

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The native lumbek-pictures and the Windows one build, extract and refuse
-# alike: from the same pictures (a flat folder, block folders, a folder and
+# alike: from the same pictures and stroke files (a flat folder, block
+# folders, block folders of animations and stroke files, a folder and
 # single files) both write the same library byte for byte; each lists and
 # checks the other's library with the same lines; each extracts the
 # other's, flat and by block, into the same files; and a table of refusals
@@ -9,10 +10,10 @@
 # the native program's notes that it decoded nothing are left out of the
 # comparison.
 #
-#   tests/tools/native_builds_alike.sh NATIVE_PROGRAM CROSS_BIN STILLS ANIMATIONS   (needs WINEPREFIX)
+#   tests/tools/native_builds_alike.sh NATIVE_PROGRAM CROSS_BIN STILLS ANIMATIONS STROKES   (needs WINEPREFIX)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-native="$1" bin="$2" stills="$3" animations="$4"
+native="$1" bin="$2" stills="$3" animations="$4" strokes="$5"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -46,14 +47,17 @@ alike() {
 
 # The inputs: the still pictures as one flat folder; the animations in
 # block folders (U+4Exx for U+4E00 to U+4EFF), as extract --by-block lays
-# them out; a folder of some stills beside two single still files.
-/usr/bin/python3 - "$stills" "$animations" "$work" <<'PY'
+# them out, alone and with every stroke file of the data beside them; a
+# folder of some stills beside two single still files.
+/usr/bin/python3 - "$stills" "$animations" "$strokes" "$work" <<'PY'
 import os, shutil, sys
-stills, animations, work = sys.argv[1:]
-for name in sorted(os.listdir(animations)):
-    block = os.path.join(work, "tree", name[:4] + "xx")
-    os.makedirs(block, exist_ok=True)
-    shutil.copyfile(os.path.join(animations, name), os.path.join(block, name))
+stills, animations, strokes, work = sys.argv[1:]
+for tree, folders in (("tree", [animations]), ("tree-strokes", [animations, strokes])):
+    for folder in folders:
+        for name in sorted(os.listdir(folder)):
+            block = os.path.join(work, tree, name[:4] + "xx")
+            os.makedirs(block, exist_ok=True)
+            shutil.copyfile(os.path.join(folder, name), os.path.join(block, name))
 names = sorted(os.listdir(stills))
 os.makedirs(os.path.join(work, "some"))
 for name in names[:300]:
@@ -61,6 +65,8 @@ for name in names[:300]:
 PY
 singles=("$stills/$(ls "$stills" | tail -n 2 | head -n 1)" "$stills/$(ls "$stills" | tail -n 1)")
 
+# The libraries' sizes, by row.
+declare -A bytes
 # columns: name, build's options (-: none), the library's inputs
 while read -r name options inputs; do
     [ "$options" = - ] && options=
@@ -100,15 +106,26 @@ while read -r name options inputs; do
             fail "extract $layout of the library built from $name: the files differ"
     done
     echo "build from $name: $built; the same bytes, read and extracted alike"
+    bytes[$name]=$(stat -c %s "$work/native.dll")
 done <<INPUTS
 stills - $stills
 block-folders - $work/tree
+animations-and-strokes --check $work/tree-strokes
 a-folder-and-files --check $work/some ${singles[*]}
 INPUTS
 
+# The strokes of every character of the data take at most a third of its
+# JSON in the library: the library with them against the same animations
+# without.
+json=$(cat "$strokes"/*.json | wc -c)
+added=$((bytes[animations-and-strokes] - bytes[block-folders]))
+[ $((added * 3)) -le "$json" ] || fail "the strokes take $added bytes of the library, more than a third of $json"
+echo "the strokes of $(ls "$strokes" | wc -l) characters: $added bytes of the library, against $json of JSON"
+
 # What the refusals are given.
 mkdir -p "$work/nested/a" "$work/nested/b" "$work/named" "$work/beyond" "$work/beyond-hex" "$work/notgif" \
-    "$work/empty" "$work/twice" "$work/several" "$work/many"
+    "$work/empty" "$work/twice" "$work/several" "$work/many" "$work/stroke-named" "$work/stroke-beyond" \
+    "$work/stroke-twice" "$work/stroke-bad" "$work/stroke-empty" "$work/stroke-large" "$work/stroke-several"
 cp "$stills/U+4E00.gif" "$work/nested/a/U+4E00.gif"
 cp "$stills/U+4E00.gif" "$work/nested/b/U+4E01.gif"
 cp "$stills/U+4E00.gif" "$work/named/ab.gif"
@@ -122,6 +139,22 @@ cp "$stills/U+4E00.gif" "$work/several/zz.gif"
 cp "$stills/U+4E00.gif" "$work/several/"$'\xf0\xa0\x80\x80'".gif"
 printf 'not a picture' >"$work/several/U+0041.gif"
 head -c 40 "$stills/U+4E00.gif" >"$work/several/U+0042.gif"
+# Stroke files: named after no character, beyond U+FFFF, two for one
+# character, refused by the reader (not stroke data, a median short), empty,
+# a byte past the reader's bound; and several at once beside pictures.
+cp "$strokes/U+6C38.json" "$work/stroke-named/package.json"
+cp "$strokes/U+6C38.json" "$work/stroke-beyond/"$'\xf0\xa0\x80\x80'".json"
+cp "$strokes/U+6C38.json" "$work/stroke-twice/U+6C38.json"
+cp "$strokes/U+6C38.json" "$work/stroke-twice/"$'\xe6\xb0\xb8'".json"
+printf 'not stroke data' >"$work/stroke-bad/U+0041.json"
+printf '{"strokes": ["M 10 20 L 30 40 Z"], "medians": []}' >"$work/stroke-bad/U+0042.json"
+: >"$work/stroke-empty/U+0041.json"
+head -c $((1024 * 1024 + 1)) /dev/zero >"$work/stroke-large/U+0041.json"
+cp "$strokes/U+6C38.json" "$work/stroke-several/zz.json"
+printf 'not stroke data' >"$work/stroke-several/U+0041.json"
+head -c 40 "$strokes/U+6C38.json" >"$work/stroke-several/U+0042.json"
+cp "$stills/U+4E00.gif" "$work/stroke-several/U+0043.gif"
+head -c 40 "$stills/U+4E00.gif" >"$work/stroke-several/U+0044.gif"
 # One picture more than resource ids allow: U+0001.gif to U+FF9D.gif.
 /usr/bin/python3 - "$stills/U+4E00.gif" "$work/many" <<'PY'
 import os, sys
@@ -184,6 +217,14 @@ done <<REFUSALS
 1 all build $out $work/twice
 1 all build --keep-going $out $work/several
 1 all build --check --keep-going $out $work/several $work/twice
+1 all build $out $work/stroke-named
+1 all build $out $work/stroke-beyond
+1 all build $out $work/stroke-twice
+1 all build $out $work/stroke-bad
+1 all build --keep-going $out $work/stroke-bad
+1 all build $out $work/stroke-empty
+1 all build $out $work/stroke-large
+1 all build --keep-going $out $work/stroke-several
 1 all build $out $work/many
 1 all build $out $work/missing
 1 4 build $unwritable/lumbek-refused.dll $work/twice/A.gif

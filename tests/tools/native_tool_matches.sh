@@ -4,10 +4,10 @@
 # given the same Unix paths, which Wine takes as they are), and the same
 # exit codes; the native check adds only its note that it decoded nothing.
 #
-#   tests/tools/native_tool_matches.sh NATIVE_PROGRAM CROSS_BIN PICTURES_FOLDER   (needs WINEPREFIX)
+#   tests/tools/native_tool_matches.sh NATIVE_PROGRAM CROSS_BIN PICTURES_FOLDER STROKE_FOLDER   (needs WINEPREFIX)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-native="$1" bin="$2" pictures="$3"
+native="$1" bin="$2" pictures="$3" strokes="$4"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 windows() { "$here/../wine/run.sh" "$bin/lumbek-pictures.exe" "$@"; }
@@ -29,6 +29,27 @@ entries = [name.directory.entries[0].data.struct for name in gif.directory.entri
 entries[0].Size = 0x40000000
 at = pe.get_offset_from_rva(entries[1].OffsetToData)
 pe.set_bytes_at_offset(at + 13, bytes(entries[1].Size - 13))
+entries[2].Size = 0
+pe.write(sys.argv[2])
+PY
+# A library with strokes: the first 2,000 stroke files of the data (Debian's
+# pefile reads at most 4,096 entries a directory) and the pictures of some
+# of their characters; then damaged as above, in its strokes: position 0's
+# entry past the file, position 1's strokes zeros after two bytes, position
+# 2's empty.
+mkdir -p "$work/strokes"
+ls "$strokes" | sed -n 1,2000p | while read -r name; do cp "$strokes/$name" "$work/strokes/"; done
+windows build --quiet "$work/strokes.dll" "$work/strokes" "$pictures" >/dev/null 2>"$work/build.err" ||
+    fail "build with strokes: $(cat "$work/build.err")"
+/usr/bin/python3 - "$work/strokes.dll" "$work/strokes-damaged.dll" <<'PY'
+import sys
+import pefile
+pe = pefile.PE(sys.argv[1])
+kind = next(t for t in pe.DIRECTORY_ENTRY_RESOURCE.entries if t.name is not None and str(t.name) == "STROKES")
+entries = [name.directory.entries[0].data.struct for name in kind.directory.entries]
+entries[0].Size = 0x40000000
+at = pe.get_offset_from_rva(entries[1].OffsetToData)
+pe.set_bytes_at_offset(at + 2, bytes(entries[1].Size - 2))
 entries[2].Size = 0
 pe.write(sys.argv[2])
 PY
@@ -59,7 +80,11 @@ list $bin/old_layout_library.dll 0
 list $bin/picture_library_template.dll 1
 list $work/text.dll 1
 list $work/missing.dll 1
+list $work/strokes.dll 0
+list $work/strokes-damaged.dll 0
 check $work/built.dll 0
+check $work/strokes.dll 0
+check $work/strokes-damaged.dll 1
 check $work/damaged.dll 1
 check $bin/old_layout_library.dll 0
 check $bin/picture_library_template.dll 1

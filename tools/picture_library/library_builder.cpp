@@ -5,10 +5,13 @@
 
 #include "pictures/gif_blocks.h"
 #include "pictures/picture_check.h"
+#include "pictures/stroke_codec.h"
+#include "pictures/stroke_json.h"
 #include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_image.h"
 #include "tools/picture_library/parallel_work.h"
 #include "tools/picture_library/picture_size.h"
+#include "tools/picture_library/utf16_text.h"
 
 namespace picture_library {
 namespace {
@@ -35,44 +38,121 @@ std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
     return std::wstring();
 }
 
+// Reads a stroke file, exactly the size listed, checks it as the stroke
+// reader bounds it and encodes it as the library stores it; what is wrong,
+// or empty.
+std::wstring ReadAndEncodeStrokes(const PictureSource& source, std::vector<std::uint8_t>* pEncoded)
+{
+    std::vector<unsigned char> text(source.nStrokeBytes);
+    switch (ReadFileOfSize(source.strokePath, text.data(), text.size())) {
+    case ReadResult::Read:
+        break;
+    case ReadResult::CannotRead:
+        return L"cannot read: " + source.strokePath;
+    case ReadResult::OtherSize:
+        return L"changed while being read: " + source.strokePath;
+    }
+    pictures::CharStrokes strokes;
+    const pictures::StrokeRefusal refusal = pictures::ReadStrokeJson(text.data(), text.size(), &strokes);
+    if (refusal != pictures::StrokeRefusal::None)
+        return L"will not show (" + Utf16FromUtf8(pictures::StrokeRefusalText(refusal)) + L"): " + source.strokePath;
+    *pEncoded = pictures::EncodeStrokes(strokes);
+    return std::wstring();
+}
+
+// Every stroke file read and encoded, on the reading threads: the sizes of
+// the encoded strokes are needed to lay the library out. Without keepGoing
+// the first refusal in index order ends the reading.
+Outcome EncodeAllStrokes(const std::vector<PictureSource>& sources, bool bKeepGoing, ProgressLine* pProgress,
+                         std::vector<std::vector<std::uint8_t>>* pEncoded)
+{
+    std::vector<size_t> withStrokes;
+    for (size_t p = 0; p < sources.size(); ++p) {
+        if (sources[p].HasStrokes())
+            withStrokes.push_back(p);
+    }
+    pEncoded->assign(sources.size(), {});
+    Outcome outcome;
+    if (withStrokes.empty())
+        return outcome;
+    std::vector<std::wstring> refusals(withStrokes.size());
+    pProgress->Start(L"reading stroke files", withStrokes.size());
+    RunInParallel(
+        withStrokes.size(), ReadingThreads(), !bKeepGoing,
+        [&](size_t i) {
+            const size_t p = withStrokes[i];
+            refusals[i] = ReadAndEncodeStrokes(sources[p], &(*pEncoded)[p]);
+            return refusals[i].empty();
+        },
+        pProgress);
+    pProgress->Finish();
+    for (size_t i = 0; i < refusals.size() && (outcome.ok || bKeepGoing); ++i) {
+        if (!refusals[i].empty())
+            outcome.Add(refusals[i]);
+    }
+    return outcome;
+}
+
 }  // namespace
 
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
                      const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
-                     size_t* pnNotDecoded)
+                     size_t* pnNotDecoded, size_t* pnWithStrokes)
 {
     std::vector<PictureSource> sources;
     Outcome outcome = ListPictures(inputs, ListingOptions{options.nMaxCharacters, options.bKeepGoing}, &sources);
     if (!outcome.ok)
         return outcome;
 
+    // Stroke files first: their encoded sizes are needed for the layout.
+    std::vector<std::vector<std::uint8_t>> encoded;
+    outcome = EncodeAllStrokes(sources, options.bKeepGoing, pProgress, &encoded);
+    if (!outcome.ok && !options.bKeepGoing)
+        return outcome;
+
     std::vector<wchar_t> chars;
     std::vector<size_t> sizes;
-    for (const PictureSource& source : sources) {
-        chars.push_back(source.ch);
-        sizes.push_back(source.nBytes);
+    std::vector<size_t> strokeSizes;
+    for (size_t p = 0; p < sources.size(); ++p) {
+        chars.push_back(sources[p].ch);
+        sizes.push_back(sources[p].HasPicture() ? sources[p].nBytes : kNoResource);
+        strokeSizes.push_back(sources[p].HasStrokes() ? encoded[p].size() : kNoResource);
     }
     LibraryImage image;
-    outcome = image.LayOut(chars, sizes);
-    if (!outcome.ok)
-        return outcome;
+    Outcome laidOut = image.LayOut(chars, sizes, strokeSizes);
+    if (!laidOut.ok)
+        return laidOut;
+    for (size_t p = 0; p < sources.size(); ++p) {
+        if (!encoded[p].empty())
+            std::memcpy(image.StrokesAt(p), encoded[p].data(), encoded[p].size());
+    }
 
     // Each picture straight into its place in the image: read once, never
     // copied. Without --keep-going the first refusal in index order ends
     // the reading.
+    std::vector<size_t> withPicture;
+    for (size_t p = 0; p < sources.size(); ++p) {
+        if (sources[p].HasPicture())
+            withPicture.push_back(p);
+    }
     std::vector<std::wstring> refusals(sources.size());
-    pProgress->Start(L"reading pictures", sources.size());
-    RunInParallel(
-        sources.size(), ReadingThreads(), !options.bKeepGoing,
-        [&](size_t p) {
-            refusals[p] = ReadAndCheck(sources[p], image.PictureAt(p));
-            return refusals[p].empty();
-        },
-        pProgress);
-    pProgress->Finish();
+    if (!withPicture.empty()) {
+        pProgress->Start(L"reading pictures", withPicture.size());
+        RunInParallel(
+            withPicture.size(), ReadingThreads(), !options.bKeepGoing,
+            [&](size_t i) {
+                const size_t p = withPicture[i];
+                refusals[p] = ReadAndCheck(sources[p], image.PictureAt(p));
+                return refusals[p].empty();
+            },
+            pProgress);
+        pProgress->Finish();
+    }
     std::vector<PictureBytes> toDecode;
     std::vector<size_t> decodedPosition;
-    for (size_t p = 0; p < sources.size() && (outcome.ok || options.bKeepGoing); ++p) {
+    for (size_t p : withPicture) {
+        if (!outcome.ok && !options.bKeepGoing)
+            break;
         if (!refusals[p].empty()) {
             outcome.Add(refusals[p]);
         } else {
@@ -106,6 +186,9 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     if (!written.ok)
         return written;
     *pnCharacters = sources.size();
+    if (pnWithStrokes != nullptr)
+        *pnWithStrokes = static_cast<size_t>(std::count_if(sources.begin(), sources.end(),
+                                                           [](const PictureSource& s) { return s.HasStrokes(); }));
     return outcome;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Building picture libraries: resource-only DLLs that carry the character
-// index ("DAT" 5000) and one "GIF" resource 100 + position per indexed
-// character, written directly in time proportional to the pictures' bytes.
+// index ("DAT" 5000) and, for each indexed character, its "GIF" resource
+// 100 + position, its "STROKES" resource of the same id, or both, written
+// directly in time proportional to the pictures' bytes.
 
 #include <cstdint>
 #include <string>
@@ -27,15 +28,17 @@ struct BuildOptions {
     size_t nMaxCharacters = kMaxCharacters;
 };
 
-// Builds a library from folders (their *.gif files) and single GIF files.
-// Names, duplicates, sizes and the count are checked before any picture is
-// read; then each picture must be a GIF that passes the plug-in's checks
-// made before a decode (and, with bDecode, decode to a bitmap). Nothing is
-// written unless every picture passes. *pnNotDecoded: with bDecode and no
-// decoder, the pictures that passed every check and were not decoded.
+// Builds a library from folders (their *.gif and *.json files) and single
+// GIF and stroke files. Names, duplicates, sizes and the count are checked
+// before any file is read; then each stroke file must pass the stroke
+// reader (it is stored encoded), and each picture must be a GIF that passes
+// the plug-in's checks made before a decode (and, with bDecode, decode to a
+// bitmap). Nothing is written unless every file passes. *pnNotDecoded:
+// with bDecode and no decoder, the pictures that passed every check and
+// were not decoded; *pnWithStrokes: the characters given strokes.
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
                      const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
-                     size_t* pnNotDecoded = nullptr);
+                     size_t* pnNotDecoded = nullptr, size_t* pnWithStrokes = nullptr);
 
 struct PictureFile {
     wchar_t ch;

@@ -32,7 +32,8 @@ std::wstring PlayReason(const void* pData, size_t nBytes)
 }  // namespace
 
 Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
-                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded)
+                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded,
+                     size_t* pnWithStrokes)
 {
     pUnshown->clear();
     *pnNotDecoded = 0;
@@ -47,6 +48,8 @@ Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, Pr
     // decoded together.
     PositionFindings findings = CheckBeforeDecode(library.Resources(), index);
     outcome.overPane = std::move(findings.overPane);
+    if (pnWithStrokes != nullptr)
+        *pnWithStrokes = findings.nWithStrokes;
     std::vector<std::wstring>& reasons = findings.reasons;
     std::vector<PictureBytes> toDecode;
     for (const pictures::LibraryLookup& lookup : findings.lookups)
@@ -70,8 +73,9 @@ Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, Pr
             reasons[decodedPosition[i]] = PlayReason(toDecode[i].pData, toDecode[i].nBytes);
     }
     for (size_t p = 0; p < index.size(); ++p) {
-        if (!reasons[p].empty())
-            pUnshown->push_back(UnshownPicture{p, static_cast<wchar_t>(index[p]), reasons[p]});
+        const std::wstring reason = CombinedReason(reasons[p], findings.strokeReasons[p]);
+        if (!reason.empty())
+            pUnshown->push_back(UnshownPicture{p, static_cast<wchar_t>(index[p]), reason});
     }
     return outcome;
 }

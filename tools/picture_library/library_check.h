@@ -20,11 +20,14 @@ struct UnshownPicture {
 };
 
 // Fails only when the library cannot be read at all (no module, no index);
-// *pnPictures is the index length. Without a decoder, the pictures that
+// *pnPictures is the index length, *pnWithStrokes the positions whose
+// strokes decode. A position with strokes and no GIF shows its strokes; one
+// whose strokes do not decode is unshown, with the reason. Without a decoder, the pictures that
 // pass every check before a decode count as decoded (whether an animation
 // plays to its end is still checked), and *pnNotDecoded says how many they
 // are.
 Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
-                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded);
+                     size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded,
+                     size_t* pnWithStrokes = nullptr);
 
 }  // namespace picture_library

@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "pictures/stroke_json.h"
 #include "tools/picture_library/file_system.h"
 #include "tools/picture_library/library_reader.h"
 #include "tools/picture_library/parallel_work.h"
@@ -16,10 +17,10 @@ namespace picture_library {
 
 namespace {
 
-std::wstring FileNameOf(std::uint16_t ch)
+std::wstring FileNameOf(std::uint16_t ch, const wchar_t* pszExtension)
 {
     wchar_t szName[16];
-    std::swprintf(szName, 16, L"U+%04X.gif", static_cast<unsigned>(ch));
+    std::swprintf(szName, 16, L"U+%04X.%ls", static_cast<unsigned>(ch), pszExtension);
     return szName;
 }
 
@@ -46,8 +47,15 @@ std::wstring ExistingFilesLine(const std::wstring& folder, const std::vector<std
 struct Planned {
     std::wstring subfolder;  // empty, or the block folder
     std::wstring path;
-    const void* pData;
+    const void* pData;  // the library's bytes, or null: text
     size_t nBytes;
+    std::string text;  // a stroke file, written from the decoded strokes
+
+    const unsigned char* Data() const
+    {
+        return static_cast<const unsigned char*>(pData != nullptr ? pData : static_cast<const void*>(text.data()));
+    }
+    size_t Bytes() const { return pData != nullptr ? nBytes : text.size(); }
 };
 
 // As a file system that does not tell case apart compares names: the
@@ -114,10 +122,11 @@ void Undo(const std::vector<Planned>& planned, const std::vector<char>& written,
 }  // namespace
 
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped)
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles)
 {
     *pnWritten = 0;
     *pnSkipped = 0;
+    *pnStrokeFiles = 0;
     LibraryReader library;
     Outcome outcome = library.Open(libraryPath);
     if (!outcome.ok)
@@ -140,12 +149,21 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         // Every picture the library holds comes out, also one the plug-in
         // would refuse: extract gives back what was built.
         const pictures::LibraryLookup lookup = library.Picture(p);
-        if (pictures::FolderStandsIn(lookup.outcome) || (lookup.pData != nullptr && lookup.nBytes == 0)) {
+        const bool bNoPicture =
+            pictures::FolderStandsIn(lookup.outcome) || (lookup.pData != nullptr && lookup.nBytes == 0);
+        const StrokeLookup strokes = library.Strokes(p);
+        if (bNoPicture && strokes.state == StrokeState::None) {
             ++*pnSkipped;
             continue;
         }
         if (lookup.outcome == pictures::LookupOutcome::Outside) {
             outcome.Add(Described(p, index[p]) + L": its picture's declared range leaves the library");
+            continue;
+        }
+        // Strokes come back as a stroke file that builds the same bytes:
+        // strokes that do not decode cannot be written as one.
+        if (strokes.state == StrokeState::Outside || strokes.state == StrokeState::Refused) {
+            outcome.Add(Described(p, index[p]) + L": " + DescribeStrokes(strokes));
             continue;
         }
         if (!seen.insert(index[p]).second) {
@@ -154,20 +172,30 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         }
         const std::wstring subfolder =
             layout == ExtractLayout::ByBlock ? BlockFolderName(static_cast<wchar_t>(index[p])) : std::wstring();
-        const std::wstring name = FileNameOf(index[p]);
-        const std::wstring path = PathInFolder(folders.PathOf(subfolder), name);
-        if (folders.Holds(subfolder, name)) {
-            existing.push_back(path.substr(folder.size() + 1));  // named within the folder
-            continue;
+        const auto plan = [&](const wchar_t* pszExtension, const void* pData, size_t nBytes, std::string text) {
+            const std::wstring name = FileNameOf(index[p], pszExtension);
+            const std::wstring path = PathInFolder(folders.PathOf(subfolder), name);
+            if (folders.Holds(subfolder, name)) {
+                existing.push_back(path.substr(folder.size() + 1));  // named within the folder
+                return;
+            }
+            planned.push_back({subfolder, path, pData, nBytes, std::move(text)});
+        };
+        if (!bNoPicture)
+            plan(L"gif", lookup.pData, lookup.nBytes, std::string());
+        if (strokes.state == StrokeState::Proved) {
+            plan(L"json", nullptr, 0, pictures::WriteStrokeJson(strokes.strokes));
+            ++*pnStrokeFiles;
         }
-        planned.push_back({subfolder, path, lookup.pData, lookup.nBytes});
     }
     // One line however many: a folder that holds a whole earlier extract
     // would otherwise give a line a picture.
     if (!existing.empty())
         outcome.Add(ExistingFilesLine(folder, existing));
-    if (!outcome.ok)
+    if (!outcome.ok) {
+        *pnStrokeFiles = 0;
         return outcome;
+    }
 
     // The block folders first, in index order, then the files, on as many
     // threads as the file system serves well.
@@ -185,8 +213,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     RunInParallel(
         planned.size(), WritingThreads(), true,
         [&](size_t i) {
-            const bool bWritten =
-                WriteNewFile(planned[i].path, static_cast<const unsigned char*>(planned[i].pData), planned[i].nBytes);
+            const bool bWritten = WriteNewFile(planned[i].path, planned[i].Data(), planned[i].Bytes());
             written[i] = bWritten ? 1 : 0;
             return bWritten;
         },
@@ -196,10 +223,11 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     if (nFailed < planned.size()) {
         Undo(planned, written, madeFolders);
         pProgress->Finish();
+        *pnStrokeFiles = 0;
         return Outcome::Failure(planned[nFailed].path + L": cannot be written");
     }
     pProgress->Finish();
-    *pnWritten = planned.size();
+    *pnWritten = planned.size() - *pnStrokeFiles;
     return outcome;
 }
 

@@ -15,12 +15,15 @@ enum class ExtractLayout {
 };
 
 // Writes the picture of every index position into folder as U+XXXX.gif
-// (made when missing), flat or in block folders. Everything is checked before the first file is
-// written: a file of one of those names already there, a character the index
-// holds twice, a picture whose declared range leaves the library. After a
-// failed write, the files written so far are removed again. Positions
-// without a picture resource are skipped and counted in *pnSkipped.
+// and its strokes as U+XXXX.json (WriteStrokeJson: a build from the folder
+// gives the same library), made when missing, flat or in block folders.
+// Everything is checked before the first file is written: a file of one of
+// those names already there, a character the index holds twice, a picture
+// whose declared range leaves the library, strokes that do not decode.
+// After a failed write, the files written so far are removed again.
+// *pnWritten counts the pictures, *pnStrokeFiles the stroke files;
+// positions with neither are skipped and counted in *pnSkipped.
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped);
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles);
 
 }  // namespace picture_library

@@ -19,7 +19,13 @@ constexpr size_t kIndexUnitBytes = 2;
 Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
                              std::uint32_t nFileAlignment)
 {
-    if (chars.size() != pictureBytes.size())
+    return LayOut(chars, pictureBytes, std::vector<size_t>(chars.size(), kNoResource), nFileAlignment);
+}
+
+Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vector<size_t>& pictureBytes,
+                             const std::vector<size_t>& strokeBytes, std::uint32_t nFileAlignment)
+{
+    if (chars.size() != pictureBytes.size() || chars.size() != strokeBytes.size())
         return Outcome::Failure(L"not one picture size for each character");
     if (chars.size() > pictures::kMaxLibraryCharacters)
         return Outcome::Failure(L"too many characters for resource ids");
@@ -32,17 +38,29 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     }
     const std::vector<unsigned char> version = LibraryVersionResource();
 
-    // Entry 0 the index, 1 the version, 2 + p the picture of position p.
+    // Entry 0 the index, 1 the version, then the pictures and the strokes,
+    // each of the resource id of its position. A library without strokes
+    // has exactly the entries it had before there were any.
     std::vector<ResourceEntry> entries;
     entries.reserve(chars.size() + 2);
     entries.push_back(ResourceEntry{ResourceName::Text(pictures::kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX),
                                     kLibraryLanguage, index.size()});
     entries.push_back(ResourceEntry{ResourceName::Id(kVersionResourceType), ResourceName::Id(kVersionResourceId),
                                     kLibraryLanguage, version.size()});
-    for (size_t p = 0; p < chars.size(); ++p)
-        entries.push_back(ResourceEntry{ResourceName::Text(pictures::kPictureType),
-                                        ResourceName::Id(pictures::PictureResourceId(p)), kLibraryLanguage,
-                                        pictureBytes[p]});
+    std::vector<size_t> pictureEntry(chars.size(), kNoResource);
+    std::vector<size_t> strokesEntry(chars.size(), kNoResource);
+    const auto add = [&](const wchar_t* pszType, const std::vector<size_t>& sizes, std::vector<size_t>* pEntryOf) {
+        for (size_t p = 0; p < chars.size(); ++p) {
+            if (sizes[p] == kNoResource)
+                continue;
+            (*pEntryOf)[p] = entries.size();
+            entries.push_back(ResourceEntry{ResourceName::Text(pszType),
+                                            ResourceName::Id(pictures::PictureResourceId(p)), kLibraryLanguage,
+                                            sizes[p]});
+        }
+    };
+    add(pictures::kPictureType, pictureBytes, &pictureEntry);
+    add(pictures::kStrokeType, strokeBytes, &strokesEntry);
     std::vector<size_t> offsets;
     if (!LayOutResourceImage(entries, &m_image, &offsets, nFileAlignment)) {
         return Outcome::Failure(L"too large: the library would take " + std::to_wstring(ResourceImageBytes(entries)) +
@@ -50,7 +68,13 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     }
     std::memcpy(m_image.data() + offsets[0], index.data(), index.size());
     std::memcpy(m_image.data() + offsets[1], version.data(), version.size());
-    m_pictureAt.assign(offsets.begin() + 2, offsets.end());
+    const auto offsetOf = [&](size_t nEntry) { return nEntry == kNoResource ? kNoResource : offsets[nEntry]; };
+    m_pictureAt.resize(chars.size());
+    m_strokesAt.resize(chars.size());
+    for (size_t p = 0; p < chars.size(); ++p) {
+        m_pictureAt[p] = offsetOf(pictureEntry[p]);
+        m_strokesAt[p] = offsetOf(strokesEntry[p]);
+    }
     return Outcome::Success();
 }
 

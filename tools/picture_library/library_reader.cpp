@@ -68,7 +68,7 @@ Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pE
     if (!outcome.ok)
         return outcome;
     for (size_t p = 0; p < library.Index().size(); ++p) {
-        IndexEntry entry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p), {}, {}};
+        IndexEntry entry{static_cast<wchar_t>(library.Index()[p]), library.DeclaredPictureBytes(p), {}, {}, {}, 0};
         // Only a picture whose range lies in the file is read, for its header
         // and its frames.
         const pictures::LibraryLookup lookup = library.Picture(p);
@@ -76,6 +76,9 @@ Outcome ReadLibrary(const std::wstring& libraryPath, std::vector<IndexEntry>* pE
             entry.size = SizeOfPicture(lookup.pData, lookup.nBytes);
             entry.play = pictures::SummarisePlay(static_cast<const std::uint8_t*>(lookup.pData), lookup.nBytes);
         }
+        const StrokeLookup strokes = library.Strokes(p);
+        entry.strokes = strokes.state;
+        entry.nStrokes = strokes.strokes.strokes.size();
         pEntries->push_back(entry);
     }
     return outcome;

@@ -16,6 +16,7 @@
 #include "pictures/char_index.h"
 #include "pictures/gif_frames.h"
 #include "pictures/library_lookup.h"
+#include "tools/picture_library/library_strokes.h"
 #include "tools/picture_library/outcome.h"
 #include "tools/picture_library/picture_size.h"
 
@@ -48,6 +49,8 @@ public:
     const pictures::LibraryResources& Resources() const { return m_source->Resources(); }
     // Its declared size, without reading it; 0 when there is none.
     std::uint32_t DeclaredPictureBytes(size_t nPosition) const;
+    // The position's strokes, decoded.
+    StrokeLookup Strokes(size_t nPosition) const { return LookUpStrokes(m_source->Resources(), nPosition); }
 
 private:
     std::unique_ptr<LibrarySource> m_source;
@@ -61,6 +64,9 @@ struct IndexEntry {
     // Its frames, and how long one play of them lasts in the pane (0 for a
     // still); 0 frames without a GIF picture.
     pictures::PlaySummary play;
+    // Whether it has strokes that decode, and how many.
+    StrokeState strokes = StrokeState::None;
+    size_t nStrokes = 0;
 };
 
 // The characters of a library in index order.

@@ -28,4 +28,10 @@ std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size, const 
            std::to_wstring(play.nPlayMs);
 }
 
+std::wstring ListedStrokes(StrokeState state, size_t nStrokes)
+{
+    const bool bDamaged = state == StrokeState::Outside || state == StrokeState::Refused;
+    return bDamaged ? std::wstring(L"-") : std::to_wstring(state == StrokeState::Proved ? nStrokes : 0);
+}
+
 }  // namespace picture_library

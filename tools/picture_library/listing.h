@@ -8,6 +8,7 @@
 #include <string>
 
 #include "pictures/gif_frames.h"
+#include "tools/picture_library/library_strokes.h"
 #include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
@@ -23,5 +24,9 @@ std::wstring PositionLine(size_t nPosition, std::uint16_t unit, const std::wstri
 // picture of the library could be read for its size, then its frames and
 // how long one play of them lasts in the pane, in milliseconds.
 std::wstring ListedPicture(unsigned long nBytes, const PictureSize& size, const pictures::PlaySummary& play);
+
+// list's last column: the number of strokes, 0 when the position has none,
+// "-" when they are there and do not decode (check says why).
+std::wstring ListedStrokes(StrokeState state, size_t nStrokes);
 
 }  // namespace picture_library

@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "pictures/picture_check.h"
+#include "pictures/stroke_json.h"
 #include "tools/picture_library/base_folder_names.h"
 #include "tools/picture_library/file_system.h"
 #include "tools/picture_library/utf16_text.h"
@@ -50,6 +51,41 @@ bool EndsWithGif(const std::wstring& name)
     return EndsWithNoCase(name, L".gif");
 }
 
+bool EndsWithJson(const std::wstring& name)
+{
+    return EndsWithNoCase(name, L".json");
+}
+
+// The name without ".gif" or ".json"; empty for any other name.
+std::wstring StemOf(const std::wstring& fileName)
+{
+    if (EndsWithGif(fileName))
+        return fileName.substr(0, fileName.size() - 4);
+    if (EndsWithJson(fileName))
+        return fileName.substr(0, fileName.size() - 5);
+    return std::wstring();
+}
+
+// The character a stem names: one UTF-16 unit, or "U+" and 1 to 4 hex
+// digits; not U+0000.
+bool CharacterOfStem(const std::wstring& stem, wchar_t* pch)
+{
+    unsigned long value = 0;
+    if (stem.size() == 1) {
+        value = stem[0];
+    } else if (stem.size() >= 3 && stem.size() <= 6 && (stem[0] == L'U' || stem[0] == L'u') && stem[1] == L'+') {
+        if (!AllHexDigits(stem, 2))
+            return false;
+        value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
+    } else {
+        return false;
+    }
+    if (value == 0 || value > 0xFFFF)
+        return false;
+    *pch = static_cast<wchar_t>(value);
+    return true;
+}
+
 std::wstring FileNameOf(const std::wstring& path)
 {
     const size_t slash = path.find_last_of(L"\\/");
@@ -67,36 +103,56 @@ public:
 
     void AddFile(const std::wstring& path, size_t nBytes)
     {
+        const bool bStrokes = EndsWithJson(FileNameOf(path));
         wchar_t ch = 0;
         if (NamesCharacterBeyondTheBmp(FileNameOf(path))) {
             m_outcome.Add(L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
                           L"put it in the picture folder (" + PictureFolderShown() + L"): " + path);
             return;
         }
-        if (!CharacterOfFileName(FileNameOf(path), &ch)) {
-            m_outcome.Add(L"not named after one character (\"X.gif\" or \"U+XXXX.gif\", not U+0000): " + path);
+        const bool bNamed = bStrokes ? CharacterOfStrokeFileName(FileNameOf(path), &ch)
+                                     : CharacterOfFileName(FileNameOf(path), &ch);
+        if (!bNamed) {
+            const std::wstring extension = bStrokes ? L".json" : L".gif";
+            m_outcome.Add(L"not named after one character (\"X" + extension + L"\" or \"U+XXXX" + extension +
+                          L"\", not U+0000): " + path);
             return;
         }
         const size_t nSlot = static_cast<std::uint16_t>(ch);
         if (m_slots[nSlot] != kNone) {
-            m_outcome.Add(L"two files for " + CodePointText(ch) + L": " + m_files[m_slots[nSlot]].path + L" and " +
-                          path);
+            const PictureSource& listed = m_files[m_slots[nSlot]];
+            const std::wstring& other = bStrokes ? listed.strokePath : listed.path;
+            if (!other.empty()) {
+                m_outcome.Add(L"two files for " + CodePointText(ch) + L": " + other + L" and " + path);
+                return;
+            }
+        }
+        // The plug-in reads no empty picture and none past its byte bound,
+        // the stroke reader no stroke file past its own: all are known
+        // from the listing.
+        if (bStrokes && (nBytes == 0 || nBytes > pictures::kMaxStrokeJsonBytes)) {
+            using pictures::StrokeRefusal;
+            const StrokeRefusal refusal = nBytes == 0 ? StrokeRefusal::Empty : StrokeRefusal::TooManyBytes;
+            m_outcome.Add(L"will not show (" + Utf16FromUtf8(pictures::StrokeRefusalText(refusal)) + L"): " + path);
             return;
         }
-        // The plug-in reads no empty picture and none past its byte bound:
-        // both are known from the listing.
-        if (nBytes == 0 || nBytes > pictures::kMaxPictureBytes) {
+        if (!bStrokes && (nBytes == 0 || nBytes > pictures::kMaxPictureBytes)) {
             using pictures::PictureRefusal;
             const PictureRefusal refusal = nBytes == 0 ? PictureRefusal::Empty : PictureRefusal::TooManyBytes;
             m_outcome.Add(L"will not show (" + pictures::DescribePictureRefusal(refusal) + L"): " + path);
             return;
         }
-        m_slots[nSlot] = m_files.size();
-        m_files.push_back(PictureSource{ch, path, nBytes});
+        if (m_slots[nSlot] == kNone) {
+            m_slots[nSlot] = m_files.size();
+            m_files.push_back(PictureSource{ch, L"", 0, L"", 0});
+        }
+        PictureSource& source = m_files[m_slots[nSlot]];
+        (bStrokes ? source.strokePath : source.path) = path;
+        (bStrokes ? source.nStrokeBytes : source.nBytes) = nBytes;
     }
 
-    // A folder's *.gif files and, unless it is itself one, its block
-    // folders' (one level): other files and folders are passed over.
+    // A folder's *.gif and *.json files and, unless it is itself one, its
+    // block folders' (one level): other files and folders are passed over.
     void AddFolder(const std::wstring& folder, bool bTakesBlocks = true)
     {
         std::vector<FolderEntry> entries;
@@ -108,7 +164,7 @@ public:
         for (size_t i = 0; i < entries.size() && !Stopped(); ++i) {
             const FolderEntry& entry = entries[i];
             if (!entry.bFolder) {
-                if (EndsWithGif(entry.name))
+                if (EndsWithGif(entry.name) || EndsWithJson(entry.name))
                     AddFile(PathInFolder(folder, entry.name), static_cast<size_t>(entry.nBytes));
             } else if (bTakesBlocks && IsBlockFolderName(entry.name)) {
                 blocks.push_back(PathInFolder(folder, entry.name));
@@ -175,30 +231,17 @@ std::wstring CodePointText(wchar_t ch)
 
 bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch)
 {
-    if (!EndsWithGif(fileName))
-        return false;
-    const std::wstring stem = fileName.substr(0, fileName.size() - 4);
-    unsigned long value = 0;
-    if (stem.size() == 1) {
-        value = stem[0];
-    } else if (stem.size() >= 3 && stem.size() <= 6 && (stem[0] == L'U' || stem[0] == L'u') && stem[1] == L'+') {
-        if (!AllHexDigits(stem, 2))
-            return false;
-        value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
-    } else {
-        return false;
-    }
-    if (value == 0 || value > 0xFFFF)
-        return false;
-    *pch = static_cast<wchar_t>(value);
-    return true;
+    return EndsWithGif(fileName) && CharacterOfStem(StemOf(fileName), pch);
+}
+
+bool CharacterOfStrokeFileName(const std::wstring& fileName, wchar_t* pch)
+{
+    return EndsWithJson(fileName) && CharacterOfStem(StemOf(fileName), pch);
 }
 
 bool NamesCharacterBeyondTheBmp(const std::wstring& fileName)
 {
-    if (!EndsWithGif(fileName))
-        return false;
-    const std::wstring stem = fileName.substr(0, fileName.size() - 4);
+    const std::wstring stem = StemOf(fileName);
     if (stem.size() == 2 && IsHighSurrogate(stem[0]) && IsLowSurrogate(stem[1]))
         return true;
     if (stem.size() < 7 || stem.size() > 8 || (stem[0] != L'U' && stem[0] != L'u') || stem[1] != L'+' ||
@@ -230,11 +273,13 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
         return listing.Result();
     std::vector<PictureSource> sources = listing.InIndexOrder();
     if (sources.empty() && listing.PassedOverFolders() != 0)
-        return Outcome::Failure(L"no GIF pictures found; " + std::to_wstring(listing.PassedOverFolders()) +
-                                L" subfolders passed over: build takes a folder's own *.gif files and those of its "
-                                L"block folders (U+4Exx for U+4E00 to U+4EFF, as extract --by-block writes them)");
+        return Outcome::Failure(L"no GIF pictures or stroke files found; " +
+                                std::to_wstring(listing.PassedOverFolders()) +
+                                L" subfolders passed over: build takes a folder's own *.gif and *.json files and "
+                                L"those of its block folders (U+4Exx for U+4E00 to U+4EFF, as extract --by-block "
+                                L"writes them)");
     if (sources.empty())
-        return Outcome::Failure(L"no GIF pictures found");
+        return Outcome::Failure(L"no GIF pictures or stroke files found");
     if (sources.size() > options.nMaxCharacters)
         return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) + L", resource ids allow " +
                                 std::to_wstring(options.nMaxCharacters) + L"; the pictures past the limit (" +

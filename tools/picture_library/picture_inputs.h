@@ -1,7 +1,8 @@
 #pragma once
-// The pictures a build is given: folders (their *.gif files) and single
-// files, listed and checked by name and size before any of them is read, so
-// that input which cannot make a library is refused at once.
+// The pictures and stroke files a build is given: folders (their *.gif and
+// *.json files) and single files, listed and checked by name and size before
+// any of them is read, so that input which cannot make a library is refused
+// at once.
 
 #include <cstddef>
 #include <string>
@@ -16,15 +17,24 @@ namespace picture_library {
 // Returns false for any other name and for U+0000.
 bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch);
 
-// A name of one character beyond U+FFFF: a surrogate pair ("𠀀.gif") or
-// "U+" and 5 or 6 hex digits up to U+10FFFF. Only the picture folder can
-// hold such a picture under its own name.
+// The same for a stroke file: "永.json", "U+6C38.json".
+bool CharacterOfStrokeFileName(const std::wstring& fileName, wchar_t* pch);
+
+// A name of one character beyond U+FFFF: a surrogate pair ("𠀀.gif",
+// "𠀀.json") or "U+" and 5 or 6 hex digits up to U+10FFFF. Only the picture
+// folder can hold such a picture under its own name.
 bool NamesCharacterBeyondTheBmp(const std::wstring& fileName);
 
+// One character of the library: its GIF picture, its stroke file, or both.
 struct PictureSource {
     wchar_t ch;
-    std::wstring path;
-    size_t nBytes;  // as listed
+    std::wstring path;  // the GIF picture; empty: none
+    size_t nBytes;      // as listed
+    std::wstring strokePath;  // the stroke file; empty: none
+    size_t nStrokeBytes = 0;  // as listed
+
+    bool HasPicture() const { return !path.empty(); }
+    bool HasStrokes() const { return !strokePath.empty(); }
 };
 
 struct ListingOptions {
@@ -32,9 +42,10 @@ struct ListingOptions {
     bool bKeepGoing = false;  // report every file's problem, not only the first
 };
 
-// The pictures of the inputs in index order (ascending unsigned code unit),
-// checked: every name one character, one file per character, sizes the
-// plug-in reads, at least one and at most nMaxCharacters pictures.
+// The characters of the inputs in index order (ascending unsigned code
+// unit), checked: every name one character, at most one GIF and one stroke
+// file per character, sizes the plug-in reads, at least one and at most
+// nMaxCharacters characters.
 Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptions& options,
                      std::vector<PictureSource>* pSources);
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "pictures/pane_size.h"
+#include "tools/picture_library/library_strokes.h"
 #include "tools/picture_library/picture_size.h"
 
 namespace picture_library {
@@ -26,7 +27,12 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
 {
     PositionFindings findings;
     findings.reasons.resize(index.size());
+    findings.strokeReasons.resize(index.size());
     for (size_t p = 0; p < index.size(); ++p) {
+        const StrokeLookup strokes = LookUpStrokes(library, p);
+        findings.strokeReasons[p] = DescribeStrokes(strokes);
+        if (strokes.state == StrokeState::Proved)
+            ++findings.nWithStrokes;
         const pictures::LibraryLookup lookup = pictures::LookUpLibraryPicture(library, p);
         if (lookup.outcome == pictures::LookupOutcome::PastLastId) {
             findings.reasons[p] = pictures::DescribeLookup(lookup);
@@ -36,6 +42,9 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
             findings.reasons[p] = L"the index search does not find it here (index out of order, or the character twice)";
             continue;
         }
+        // A character with strokes and no GIF is shown by its strokes.
+        if (lookup.outcome == pictures::LookupOutcome::Missing && strokes.state != StrokeState::None)
+            continue;
         if (lookup.outcome != pictures::LookupOutcome::Found) {
             findings.reasons[p] = pictures::DescribeLookup(lookup);
             continue;
@@ -50,10 +59,19 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
     return findings;
 }
 
-std::wstring CheckSummary(size_t nPictures, size_t nUnshown)
+std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes)
 {
-    return L"checked " + std::to_wstring(nPictures) + L" pictures: " +
+    const std::wstring strokes =
+        nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
+    return L"checked " + std::to_wstring(nPictures) + L" pictures" + strokes + L": " +
            (nUnshown == 0 ? std::wstring(L"all show") : std::to_wstring(nUnshown) + L" will not show");
+}
+
+std::wstring CombinedReason(const std::wstring& pictureReason, const std::wstring& strokeReason)
+{
+    if (pictureReason.empty() || strokeReason.empty())
+        return pictureReason + strokeReason;
+    return pictureReason + L"; " + strokeReason;
 }
 
 std::vector<std::wstring> OverPaneWarnings(const std::vector<std::wstring>& overPane)

@@ -1,7 +1,8 @@
 #pragma once
 // What check finds at every index position before any decode, the same in
 // the Windows program and the native one: the index search, the position's
-// resource and the checks before a decode, through the core's lookup.
+// resource and the checks before a decode, through the core's lookup, and
+// the position's strokes, decoded.
 
 #include <cstddef>
 #include <string>
@@ -20,6 +21,10 @@ struct PositionFindings {
     std::vector<pictures::LibraryLookup> lookups;
     // Pictures the pane cuts off: "position 3, U+4E00 (600 x 300)".
     std::vector<std::wstring> overPane;
+    // By position: why its strokes will not show; empty: none, or they do.
+    std::vector<std::wstring> strokeReasons;
+    // The positions whose strokes decode.
+    size_t nWithStrokes = 0;
 };
 
 PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
@@ -28,8 +33,12 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
 // The decoder's refusal, as check gives it.
 extern const wchar_t* const kDecoderRefusal;
 
-// "checked N pictures: all show", or "... M will not show".
-std::wstring CheckSummary(size_t nPictures, size_t nUnshown);
+// "checked N pictures: all show", or "... M will not show"; with strokes
+// "checked N pictures, K with strokes: ...".
+std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes = 0);
+
+// A position's line: what is wrong with its picture, then with its strokes.
+std::wstring CombinedReason(const std::wstring& pictureReason, const std::wstring& strokeReason);
 
 // The warnings about pictures the pane cuts off, each without the tool's
 // name: the first ten, then a count of the rest.

@@ -10,6 +10,7 @@ set(PICTURE_LIBRARY_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/library_image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_layout.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/library_strokes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
   ${CMAKE_CURRENT_LIST_DIR}/parallel_work.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_inputs.cpp

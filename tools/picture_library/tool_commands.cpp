@@ -73,12 +73,16 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     ProgressLine progress(command.ShowsProgress());
     size_t nCharacters = 0;
     size_t nNotDecoded = 0;
-    const Outcome outcome = BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded);
+    size_t nWithStrokes = 0;
+    const Outcome outcome =
+        BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded, &nWithStrokes);
     NoteNotDecoded(nNotDecoded, L"build", L"build --check");
     if (!outcome.ok)
         return Refuse(outcome);
     WarnOverPane(outcome);
-    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters\n");
+    const std::wstring strokes =
+        nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
+    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters" + strokes + L"\n");
     return kExitDone;
 }
 
@@ -91,7 +95,8 @@ int List(const CommandLine& command)
     std::wstring text;
     for (size_t i = 0; i < entries.size(); ++i)
         text += PositionLine(i, static_cast<std::uint16_t>(entries[i].ch),
-                             ListedPicture(entries[i].gifBytes, entries[i].size, entries[i].play));
+                             ListedPicture(entries[i].gifBytes, entries[i].size, entries[i].play) + L"\t" +
+                                 ListedStrokes(entries[i].strokes, entries[i].nStrokes));
     Out(text);
     return kExitDone;
 }
@@ -101,8 +106,10 @@ int Check(const CommandLine& command, PictureDecoder decoder)
     ProgressLine progress(command.ShowsProgress());
     size_t nPictures = 0;
     size_t nNotDecoded = 0;
+    size_t nWithStrokes = 0;
     std::vector<UnshownPicture> unshown;
-    const Outcome outcome = CheckLibrary(command.paths[0], decoder, &progress, &nPictures, &unshown, &nNotDecoded);
+    const Outcome outcome =
+        CheckLibrary(command.paths[0], decoder, &progress, &nPictures, &unshown, &nNotDecoded, &nWithStrokes);
     if (!outcome.ok)
         return Refuse(outcome);
     WarnOverPane(outcome);
@@ -113,7 +120,7 @@ int Check(const CommandLine& command, PictureDecoder decoder)
     std::wstring text;
     for (const UnshownPicture& picture : unshown)
         text += PositionLine(picture.nPosition, static_cast<std::uint16_t>(picture.ch), picture.reason);
-    text += CheckSummary(nPictures, unshown.size()) + L"\n";
+    text += CheckSummary(nPictures, unshown.size(), nWithStrokes) + L"\n";
     Out(text);
     return unshown.empty() ? kExitDone : kExitRefused;
 }
@@ -123,13 +130,16 @@ int Extract(const CommandLine& command)
     ProgressLine progress(command.ShowsProgress());
     size_t nWritten = 0;
     size_t nSkipped = 0;
+    size_t nStrokeFiles = 0;
     const Outcome outcome =
         ExtractLibrary(command.paths[0], command.paths[1],
                        command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat, &progress,
-                       &nWritten, &nSkipped);
+                       &nWritten, &nSkipped, &nStrokeFiles);
     if (!outcome.ok)
         return Refuse(outcome);
-    std::wstring text = L"extracted " + std::to_wstring(nWritten) + L" pictures to " + command.paths[1];
+    const std::wstring strokes =
+        nStrokeFiles == 0 ? std::wstring() : L" and " + std::to_wstring(nStrokeFiles) + L" stroke files";
+    std::wstring text = L"extracted " + std::to_wstring(nWritten) + L" pictures" + strokes + L" to " + command.paths[1];
     if (nSkipped != 0)
         text += L"; " + std::to_wstring(nSkipped) + L" positions without a picture skipped";
     Out(text + L"\n");
