@@ -254,8 +254,9 @@ TEST(StrokePainter, ColoursStrokesDoneDrawnAndToCome)
             ASSERT_EQ(x & 0xFF, pixels.Fourth(x, y));
             const auto frame = StrokePoint{(x + 0.5f - transform.left) / transform.scale,
                                            900 - (y + 0.5f - transform.top) / transform.scale};
-            if (frame.x < 90 || frame.x > 910 || frame.y < -110 || frame.y > 860)
+            if (frame.x < 90 || frame.x > 910 || frame.y < -110 || frame.y > 860) {
                 ASSERT_EQ(before.At(x, y), pixels.At(x, y)) << x << ", " << y;
+            }
         }
     }
 }
@@ -305,8 +306,9 @@ TEST(StrokePainter, RevealsAStrokeAlongItsMedian)
                     nRight = std::max(nRight, x);
                     ++nCount;
                 }
-                if (previous[i])
+                if (previous[i]) {
                     EXPECT_TRUE(accent[i]) << x << ", " << y;
+                }
             }
         }
         if (nFifths == 0)
