@@ -1,6 +1,7 @@
 #include "pictures/library_lookup.h"
 
 #include "pictures/library_format.h"
+#include "pictures/stroke_codec.h"
 
 namespace pictures {
 
@@ -55,6 +56,26 @@ std::wstring DescribeLookup(const LibraryLookup& lookup)
         break;
     }
     return DescribePictureRefusal(lookup.refusal);
+}
+
+StrokeLookup LookUpLibraryStrokes(const LibraryResources& library, size_t nPosition)
+{
+    StrokeLookup lookup;
+    if (!HasPictureResourceId(nPosition))
+        return lookup;
+    const ResourceBytes found = library.Find(PictureResourceId(nPosition), kStrokeType);
+    switch (found.state) {
+    case ResourceState::Missing:
+        return lookup;
+    case ResourceState::Outside:
+        lookup.state = StrokeState::Outside;
+        return lookup;
+    case ResourceState::Found:
+        break;
+    }
+    lookup.refusal = DecodeStrokes(found.pData, found.nBytes, &lookup.strokes);
+    lookup.state = lookup.refusal == StrokeRefusal::None ? StrokeState::Proved : StrokeState::Refused;
+    return lookup;
 }
 
 }  // namespace pictures

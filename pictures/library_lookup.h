@@ -9,6 +9,8 @@
 #include <string>
 
 #include "pictures/picture_check.h"
+#include "pictures/stroke_data.h"
+#include "pictures/stroke_json.h"
 
 namespace pictures {
 
@@ -64,5 +66,20 @@ bool FolderStandsIn(LookupOutcome outcome);
 
 // Why a position's picture is not shown as the library's, for the tools.
 std::wstring DescribeLookup(const LibraryLookup& lookup);
+
+// A position's strokes: the resource of kStrokeType with the position's id,
+// decoded with every bound of the stroke reader.
+enum class StrokeState {
+    None,     // the position has no strokes (or no resource id)
+    Proved,   // they decode: strokes holds them
+    Outside,  // the resource's declared range leaves the library
+    Refused,  // they do not decode (refusal says why)
+};
+struct StrokeLookup {
+    StrokeState state = StrokeState::None;
+    StrokeRefusal refusal = StrokeRefusal::None;
+    CharStrokes strokes;
+};
+StrokeLookup LookUpLibraryStrokes(const LibraryResources& library, size_t nPosition);
 
 }  // namespace pictures

@@ -1,32 +1,17 @@
 #pragma once
-// A character's strokes in a library, looked up and proved the same way by
-// list, check and extract, in the Windows program and the native one: the
-// resource of kStrokeType with the position's id, its range checked by the
-// platform's side, then decoded with every bound of the stroke reader.
+// A character's strokes in a library, as list, check and extract tell of
+// them, in the Windows program and the native one; they are looked up as
+// the plug-in looks them up (pictures/library_lookup.h).
 
 #include <cstddef>
 #include <string>
 
 #include "pictures/library_lookup.h"
-#include "pictures/stroke_data.h"
-#include "pictures/stroke_json.h"
 
 namespace picture_library {
 
-enum class StrokeState {
-    None,     // the position has no strokes (or no resource id)
-    Proved,   // they decode: strokes holds them
-    Outside,  // the resource's declared range leaves the library
-    Refused,  // they do not decode (refusal says why)
-};
-
-struct StrokeLookup {
-    StrokeState state = StrokeState::None;
-    pictures::StrokeRefusal refusal = pictures::StrokeRefusal::None;
-    pictures::CharStrokes strokes;
-};
-
-StrokeLookup LookUpStrokes(const pictures::LibraryResources& library, size_t nPosition);
+using pictures::StrokeLookup;
+using pictures::StrokeState;
 
 // Why a position's strokes will not show, for check and extract; empty
 // for None and Proved.

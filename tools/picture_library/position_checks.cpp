@@ -29,7 +29,7 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
     findings.reasons.resize(index.size());
     findings.strokeReasons.resize(index.size());
     for (size_t p = 0; p < index.size(); ++p) {
-        const StrokeLookup strokes = LookUpStrokes(library, p);
+        const StrokeLookup strokes = pictures::LookUpLibraryStrokes(library, p);
         findings.strokeReasons[p] = DescribeStrokes(strokes);
         if (strokes.state == StrokeState::Proved)
             ++findings.nWithStrokes;
