@@ -31,6 +31,7 @@ const Section kSections[] = {
     {"dialog", bench::DialogBench},
     {"build", bench::BuildBench},
     {"open", bench::LibraryOpenBench},
+    {"strokes", bench::StrokeBench},
 };
 
 int Usage()

@@ -14,5 +14,6 @@ void AnimationBench(const Options& options);
 void DialogBench(const Options& options);
 void BuildBench(const Options& options);
 void LibraryOpenBench(const Options& options);
+void StrokeBench(const Options& options);
 
 }  // namespace bench
