@@ -35,6 +35,16 @@ endif()
 set(lumbek_repair_tool ${CMAKE_SOURCE_DIR}/cmake/associate_unwind_sections.py)
 set(LUMBEK_REPAIRED_RUNTIME_FILES "")
 set(repaired_runtime "$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMBEK_SYSTEM_RUNTIME>>>")
+# The folder named relative to the one each link runs in (the target's own
+# with Makefiles, the build folder with Ninja): the PDB records the path of
+# every archive linked, and an absolute one would put the build folder
+# there, so that no two build folders gave the same bytes. lld makes it
+# absolute under -pdbsourcepath instead, as it does for the objects.
+if(CMAKE_GENERATOR MATCHES "Ninja")
+  set(link_folder ${CMAKE_BINARY_DIR})
+else()
+  set(link_folder "$<TARGET_PROPERTY:BINARY_DIR>")
+endif()
 foreach(model posix win32)
   string(TOUPPER ${model} MODEL)
   set(folder ${CMAKE_BINARY_DIR}/runtime/${model})
@@ -58,7 +68,7 @@ foreach(model posix win32)
   else()
     set(is_model "$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMBEK_WIN32_THREADS>>>")
   endif()
-  add_link_options("$<$<AND:${is_model},${repaired_runtime}>:-L${folder}>")
+  add_link_options("$<$<AND:${is_model},${repaired_runtime}>:-L$<PATH:RELATIVE_PATH,${folder},${link_folder}>>")
 endforeach()
 add_custom_target(repaired_runtime DEPENDS ${LUMBEK_REPAIRED_RUNTIME_FILES})
 
