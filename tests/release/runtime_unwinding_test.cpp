@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <new>
 #include <string>
 
@@ -31,38 +30,15 @@ struct CleanUp {
     ~CleanUp() { ++g_nCleanedUp; }
 };
 
-struct Growth {
-    const char* pszName;
-    std::function<void(std::wstring& text, const std::wstring& longText)> grow;
-};
+using Grow = void (*)(std::wstring& text, const std::wstring& longText);
 
-const Growth kGrowths[] = {
-    {"assign: _M_replace", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         text.assign(longText.c_str(), longText.size());
-     }},
-    {"append: _M_append", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         text.append(longText.c_str(), longText.size());
-     }},
-    {"append of one character n times: _M_replace_aux", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         text.append(longText.size(), L'q');
-     }},
-    {"insert: _M_replace", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         text.insert(1, longText.c_str(), longText.size());
-     }},
-    {"reserve: _M_create", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         text.reserve(longText.size());
-     }},
-    {"a copy from iterators: _M_create", [](std::wstring& text, const std::wstring& longText) {
-         CleanUp cleanUp;
-         std::wstring copy(longText.begin(), longText.end());
-         text.swap(copy);
-     }},
-};
+// A frame of its own between the runtime's frames and the catch, with a
+// clean-up that the unwinding must run.
+__attribute__((noinline)) void GrowWithCleanUp(Grow grow, std::wstring& text, const std::wstring& longText)
+{
+    CleanUp cleanUp;
+    grow(text, longText);
+}
 
 // Six values that this frame holds across the throwing call, loaded from
 // volatile slots so that the compiler cannot compute them again after it:
@@ -71,14 +47,14 @@ const Growth kGrowths[] = {
 volatile uint64_t g_held[6] = {0x1111222233334444, 0x5555666677778888, 0x99990000aaaabbbb,
                                0xccccddddeeeeffff, 0x0123456789abcdef, 0xfedcba9876543210};
 
-__attribute__((noinline)) bool GrowAndCatch(const Growth& growth, std::wstring& text, const std::wstring& longText,
+__attribute__((noinline)) bool GrowAndCatch(Grow grow, std::wstring& text, const std::wstring& longText,
                                             uint64_t (&after)[6])
 {
     const uint64_t a = g_held[0], b = g_held[1], c = g_held[2], d = g_held[3], e = g_held[4], f = g_held[5];
     bool bCaught = false;
     try {
         test_support::FailingAllocations failing(kFailFrom);
-        growth.grow(text, longText);
+        GrowWithCleanUp(grow, text, longText);
     } catch (const std::bad_alloc&) {
         bCaught = true;
     }
@@ -93,14 +69,28 @@ __attribute__((noinline)) bool GrowAndCatch(const Growth& growth, std::wstring& 
 
 TEST(RuntimeUnwinding, BadAllocFromStringGrowthReachesItsCatchIntact)
 {
+    // What grows the text past kFailFrom, and the runtime's function that allocates.
+    struct Growth {
+        const char* pszName;
+        Grow grow;
+    };
+    const Growth growths[] = {
+        {"assign: _M_replace", [](std::wstring& t, const std::wstring& l) { t.assign(l.c_str(), l.size()); }},
+        {"append: _M_append", [](std::wstring& t, const std::wstring& l) { t.append(l.c_str(), l.size()); }},
+        {"append n times: _M_replace_aux", [](std::wstring& t, const std::wstring& l) { t.append(l.size(), L'q'); }},
+        {"insert: _M_replace", [](std::wstring& t, const std::wstring& l) { t.insert(1, l.c_str(), l.size()); }},
+        {"reserve: _M_create", [](std::wstring& t, const std::wstring& l) { t.reserve(l.size()); }},
+        {"copy from iterators: _M_create",
+         [](std::wstring& t, const std::wstring& l) { std::wstring(l.begin(), l.end()).swap(t); }},
+    };
     const std::wstring longText(kLongLength, L'\x6c38');
-    for (const Growth& growth : kGrowths) {
+    for (const Growth& growth : growths) {
         SCOPED_TRACE(growth.pszName);
         std::wstring text = L"short";
         g_nCleanedUp = 0;
         uint64_t after[6] = {};
 
-        EXPECT_TRUE(GrowAndCatch(growth, text, longText, after));
+        EXPECT_TRUE(GrowAndCatch(growth.grow, text, longText, after));
 
         EXPECT_EQ(1u, test_support::FailingAllocations::Refused());
         EXPECT_EQ(1, g_nCleanedUp);
