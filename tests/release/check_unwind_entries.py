@@ -52,11 +52,13 @@ ALLOWED = {
     # unwinds out of it; terminate ends the process.
     "__clang_call_terminate":
         "never returns: calls std::terminate",
-    # libgcc's stack probe: pushes rcx and rax, touches each page of the new
-    # frame, pops them and returns. It calls nothing and throws nothing; the
-    # guard-page faults it makes grow the stack without any dispatch.
+    # libgcc's stack probe (assembler, without unwind codes): pushes rcx and
+    # rax, touches each page of the new frame, pops them and returns. It
+    # calls nothing and throws nothing. The guard-page faults it makes grow
+    # the stack without a dispatch; the one exception it can raise is a
+    # stack overflow, which no C++ handler catches and which ends the process.
     "___chkstk_ms":
-        "only probes the stack: no call, no exception raised inside it",
+        "only probes the stack: calls nothing, raises nothing but a stack overflow",
 }
 
 STOPS = {"ret", "retf", "int3", "ud2", "hlt", "jmp"}
