@@ -35,7 +35,13 @@ foreach(model posix win32)
       "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++>"
       "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++/${TOOLCHAIN_PREFIX}>")
   set(LUMBEK_${MODEL}_THREADS_LINK_OPTIONS -L${runtime})
+  set(LUMBEK_${MODEL}_RUNTIME ${runtime})
 endforeach()
+# lld drops the unwind data of the C++ runtime's template functions, whose
+# COMDAT sections lack a definition symbol in Debian's archives: the build
+# links copies of these archives that have one
+# (cmake/runtime_unwind_sections.cmake). The others have none to repair.
+set(LUMBEK_REPAIRED_RUNTIME_ARCHIVES libstdc++.a libsupc++.a libstdc++fs.a)
 list(APPEND LUMBEK_POSIX_THREADS_LINK_OPTIONS -Wl,-Bstatic -lwinpthread)
 # The runtime comes with each target's options, so CMake's checks of the
 # compilers cannot link a C++ program; they compile without linking.

@@ -14,7 +14,7 @@ packages=(
     xvfb xauth x11-apps
     fonts-wqy-zenhei
     unicode-data
-    python3 python3-pil python3-pefile
+    python3 python3-pil python3-pefile python3-capstone
     libtk8.6 cscope
 )
 # The programs the build runs (by name on PATH, or by path), and the package

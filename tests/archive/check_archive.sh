@@ -9,6 +9,8 @@
 #  - plugin\lumbek.dll exports only query, imports only the README's system
 #    DLLs, carries no debug sections and says the archive's version; each
 #    PDB matches its binary; no binary carries debug sections;
+#  - every function with a stack frame in lumbek.dll, the builder and the
+#    demo host has an unwind entry (tests/release/check_unwind_entries.py);
 #  - the demo host, run headless from the archive (--auto), opens the
 #    dialog, shows the character's picture (its glyph pixels on the screen),
 #    closes the dialog and exits 0;
@@ -80,7 +82,12 @@ cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll i
 # Debian installs it, and NOTICES.md's row for the binary naming all three.
 check_notices() {
     local binary="$1" pdb="$2" linked path piece package docs notice before=$failures
-    linked="$(llvm-pdbutil dump -modules "$pdb" | sed -n 's/.*Obj: `\(\/usr\/[^`]*\)`.*/\1/p' | sort -u)"
+    # /runtime/MODEL/ARCHIVE: the build's copy of that thread model's runtime
+    # archive, with its unwind sections repaired (cmake/runtime_unwind_sections.cmake),
+    # which stands for the system's archive it was made from.
+    linked="$(llvm-pdbutil dump -modules "$pdb" | sed -n -e 's/.*Obj: `\(\/usr\/[^`]*\)`.*/\1/p' \
+        -e 's|.*Obj: `/runtime/\([a-z0-9]*\)/\([^`/]*\)`.*|/usr/lib/gcc/x86_64-w64-mingw32/*-\1/\2|p' | sort -u)"
+    linked="$(for path in $linked; do echo "$path"; done | sort -u)"  # the glob expanded
     [ -n "$linked" ] || { fail "$pdb names no runtime linked into $binary"; return; }
     while read -r path; do
         piece="$(basename "$path")"
@@ -101,6 +108,13 @@ check_notices plugin/lumbek.dll plugin/lumbek.pdb
 check_notices tools/lumbek-pictures.exe tools/lumbek-pictures.pdb
 check_notices demo/lumbek-demo.exe demo/lumbek-demo.pdb
 cmp -s LICENSE "$root/LICENSE" || fail "LICENSE is not the project's"
+
+# Every function with a stack frame has an unwind entry, by the system's
+# lookup rule, in each released binary (functions from its PDB).
+for binary in plugin/lumbek.dll tools/lumbek-pictures.exe demo/lumbek-demo.exe; do
+    /usr/bin/python3 "$root/tests/release/check_unwind_entries.py" "$binary" "${binary%.*}.pdb" ||
+        fail "$binary lacks unwind entries"
+done
 
 for binary in $(find . -name '*.exe' -o -name '*.dll'); do
     ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
