@@ -31,6 +31,9 @@ int CWinApp::ExitInstance()
 
 BOOL AfxLibraryAttach(HINSTANCE hInstance)
 {
+    // Without it the library could not make itself the current module.
+    if (!AfxTakeModuleStateSlot())
+        return FALSE;
     AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
     pState->m_hCurrentInstanceHandle = hInstance;
     pState->m_hCurrentResourceHandle = hInstance;
@@ -48,11 +51,13 @@ BOOL AfxLibraryAttach(HINSTANCE hInstance)
     return TRUE;
 }
 
-void AfxLibraryDetach()
+void AfxLibraryDetach(bool bUnloading)
 {
     AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
     if (CWinApp* pApp = pState->m_pCurrentWinApp) {
         AFX_MANAGE_STATE(pState);
         AfxCallGuarded([&] { pApp->ExitInstance(); });
     }
+    if (bUnloading)
+        AfxFreeModuleStateSlot();
 }
