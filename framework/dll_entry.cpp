@@ -7,16 +7,26 @@
 // unloading the library while it goes on: everything the library took from
 // the process is given back.
 
+#include "library_runtime.h"
 #include "win_app.h"
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID lpReserved)
 {
     switch (dwReason) {
     case DLL_PROCESS_ATTACH:
-        return AfxLibraryAttach(hInstance);
-    case DLL_PROCESS_DETACH:
-        AfxLibraryDetach(lpReserved == nullptr);
+        // When this fails, the C runtime's entry calls the detach below
+        // itself, with this lpReserved.
+        return AfxRuntimeAttach() && AfxLibraryAttach(hInstance);
+    case DLL_THREAD_DETACH:
+        AfxRuntimeThreadDetach();
         return TRUE;
+    case DLL_PROCESS_DETACH: {
+        const bool bUnloading = lpReserved == nullptr;
+        AfxLibraryDetach(bUnloading);
+        if (bUnloading)
+            AfxRuntimeDetach();
+        return TRUE;
+    }
     default:
         return TRUE;
     }

@@ -9,7 +9,7 @@
 
 // The runtime's own: frees its emergency pool. Nothing in its headers declares it.
 namespace __gnu_cxx {
-void __freeres() noexcept;
+void __freeres() noexcept;  // NOLINT(bugprone-reserved-identifier): the runtime's name
 }
 
 namespace __cxxabiv1 {
@@ -24,12 +24,12 @@ struct __cxa_eh_globals {
 
 namespace {
 
-using __cxxabiv1::__cxa_eh_globals;
+using ExceptionGlobals = __cxxabiv1::__cxa_eh_globals;
 
 // One thread's state, in a list of every thread's, so that the detach can
 // free the states of threads that are still running.
 struct ThreadExceptionState {
-    __cxa_eh_globals globals{};
+    ExceptionGlobals globals{};
     ThreadExceptionState* pPrev = nullptr;
     ThreadExceptionState* pNext = nullptr;
 };
@@ -37,10 +37,10 @@ struct ThreadExceptionState {
 CThreadSlot g_exceptionState;
 SRWLOCK g_listLock = SRWLOCK_INIT;
 ThreadExceptionState* g_pFirstState = nullptr;
-// For the library's own start-up and end, while it has no index (before
-// the attach has taken it, after the detach has freed it): the system runs
-// both with its loader lock held, one thread at a time.
-__cxa_eh_globals g_outsideLifetime{};
+// For the library's start-up and end while it has no index (none was left
+// for it, and the attach then fails the load; or the detach has freed it):
+// the system runs both with its loader lock held, one thread at a time.
+ExceptionGlobals g_outsideLifetime{};
 
 ThreadExceptionState* NewThreadState()
 {
