@@ -61,7 +61,8 @@ long long SystemTableHandles()
     std::vector<unsigned char> buffer(1 << 20);
     for (;;) {
         ULONG nNeeded = 0;
-        const LONG nStatus = pQuery(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &nNeeded);
+        const LONG nStatus =
+            pQuery(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &nNeeded);
         if (nStatus == kInfoLengthMismatch && buffer.size() < (256u << 20)) {
             buffer.resize(std::max<size_t>(buffer.size() * 2, nNeeded + 4096));
             continue;

@@ -1,8 +1,8 @@
 // A host that loads the plug-in, opens its dialog once and unloads it again,
 // over and over in one process, as hosts that load plug-ins for each use do.
 // Whatever a load takes from the process must come back at its unload: the
-// process's holdings after the last cycle are those after the first. The
-// count is the CI's; a run by hand may ask for another:
+// process's holdings after the last cycle are those after the first round
+// of four. The count is the CI's; a run by hand may ask for another:
 //
 //   LUMBEK_UNLOAD_CYCLES=5000 tests/wine/run.sh bin/unload_tests.exe
 //
@@ -13,7 +13,10 @@
 // closed with a posted Escape, as a person closes it. The host works the
 // dialog from its own window procedure, each step when the dialog's modal
 // loop tells the owner that it has nothing left to do (WM_ENTERIDLE): no
-// second thread waits for it, so a cycle costs what the dialog costs.
+// thread polls for it, so a cycle costs what the dialog costs. Half of the
+// cycles run the dialog on a thread of their own whose host's handler of
+// message 1257 throws, so that the runtime's state for exceptions and for
+// other threads is taken and must be given back too.
 
 #include <gtest/gtest.h>
 
@@ -312,13 +315,13 @@ CycleSeen RunCycle(LoopHost& host, const std::wstring& pluginPath, const std::ws
         seen.opened == kFirstColour && seen.notified == L"\u4E2D" && seen.looked == kLookedUpColour &&
         seen.description == description)
         return ::testing::AssertionSuccess();
-    char szLine[240];
+    char szLine[280];
     std::snprintf(szLine, sizeof(szLine),
                   "host active %d, result %d, appeared %d, opened 0x%06lX, %zu units notified, looked up 0x%06lX, "
                   "description as expected %d, timed out %d, unloaded %d, owner enabled %d",
-                  seen.hostActive, seen.result, seen.appeared, static_cast<unsigned long>(seen.opened), seen.notified.size(),
-                  static_cast<unsigned long>(seen.looked), seen.description == description, seen.timedOut,
-                  seen.unloaded, seen.ownerEnabled);
+                  seen.hostActive, seen.result, seen.appeared, static_cast<unsigned long>(seen.opened),
+                  seen.notified.size(), static_cast<unsigned long>(seen.looked), seen.description == description,
+                  seen.timedOut, seen.unloaded, seen.ownerEnabled);
     return ::testing::AssertionFailure() << szLine << "; description " << ::testing::PrintToString(seen.description);
 }
 
