@@ -82,7 +82,9 @@ long long SystemTableHandles()
     return nHandles;
 }
 
-long long FreeTlsSlots()
+}  // namespace
+
+long long FreeTlsIndexes()
 {
     std::vector<DWORD> taken;
     taken.reserve(4096);
@@ -96,6 +98,8 @@ long long FreeTlsSlots()
         TlsFree(nIndex);
     return static_cast<long long>(taken.size());
 }
+
+namespace {
 
 // The snapshot's own handle is closed before the handle counts are taken.
 long long ProcessThreads()
@@ -162,7 +166,7 @@ Readings TakeReadings(bool bWithUser)
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
     readings.userFreeSlots = bWithUser ? test_support::FreeUserSlots() : 0;
     readings.threads = ProcessThreads();
-    readings.tlsFreeSlots = FreeTlsSlots();
+    readings.tlsFreeSlots = FreeTlsIndexes();
     readings.kernelHandles = OpenKernelHandles();
     readings.systemHandles = SystemTableHandles();
     readings.movableFreeSlots = test_support::FreeMovableSlots();

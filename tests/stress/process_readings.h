@@ -72,6 +72,9 @@ struct Bounds {
 ::testing::AssertionResult GrewWithinBounds(const Readings& before, const Readings& after,
                                             const Bounds& bounds = Bounds());
 
+// Free TLS indexes alone: the reading's figure, cheaply.
+long long FreeTlsIndexes();
+
 // A count from the environment (a soak run by hand asks for more), else the default.
 int CountFromEnvironment(const wchar_t* pszName, int nDefault);
 

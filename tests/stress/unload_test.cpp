@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "res/resource.h"
 #include "tests/stress/process_readings.h"
@@ -389,6 +390,43 @@ TEST(Unload, LoadingUsingAndUnloadingLeavesNothingBehind)
                 static_cast<double>(nElapsedMs) / nCycles, grown.message());
     std::fflush(stdout);
     EXPECT_TRUE(grown);
+}
+
+// A process that has no TLS index left for the plug-in (it needs two while
+// it is loaded): the load fails, the host goes on, and the failed load
+// keeps none of what it took; once indexes are free again the plug-in loads.
+TEST(Unload, ALoadThatFindsNoTlsIndexFailsAndKeepsNothing)
+{
+    const std::wstring pluginPath = test_support::ProgramFolder() + L"\\" LUMBEK_PLUGIN_FILE;
+    ASSERT_EQ(GetModuleHandleW(LUMBEK_PLUGIN_FILE), nullptr);
+    // columns: the indexes left for the load
+    for (const long long nLeft : {0LL, 1LL}) {
+        SCOPED_TRACE(nLeft);
+        std::vector<DWORD> taken;
+        for (DWORD nIndex = TlsAlloc(); nIndex != TLS_OUT_OF_INDEXES; nIndex = TlsAlloc())
+            taken.push_back(nIndex);
+        ASSERT_GE(taken.size(), 2u);
+        for (long long i = 0; i < nLeft; ++i) {
+            TlsFree(taken.back());
+            taken.pop_back();
+        }
+        HMODULE hPlugin = LoadLibraryW(pluginPath.c_str());
+        const bool bMapped = GetModuleHandleW(LUMBEK_PLUGIN_FILE) != nullptr;
+        const long long nFreeAfter = stress::FreeTlsIndexes();
+        for (const DWORD nIndex : taken)
+            TlsFree(nIndex);
+        if (hPlugin != nullptr)
+            FreeLibrary(hPlugin);
+        EXPECT_EQ(hPlugin, nullptr) << "the plug-in loaded without its indexes";
+        EXPECT_FALSE(bMapped) << "the failed load left the plug-in mapped";
+        EXPECT_EQ(nFreeAfter, nLeft) << "the failed load kept a TLS index";
+
+        hPlugin = LoadLibraryW(pluginPath.c_str());
+        EXPECT_NE(hPlugin, nullptr) << "no load once indexes were free again";
+        EXPECT_NE(hPlugin != nullptr ? lumbek_find_query(hPlugin) : nullptr, nullptr);
+        if (hPlugin != nullptr)
+            FreeLibrary(hPlugin);
+    }
 }
 
 }  // namespace
