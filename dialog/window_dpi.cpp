@@ -17,7 +17,10 @@ GetDpiForWindowProc FindGetDpiForWindow()
 
 UINT WindowDpi(HWND hWnd)
 {
-    static const GetDpiForWindowProc pGetDpiForWindow = FindGetDpiForWindow();
+    // Looked up at each call, not kept in a function's static: the runtime
+    // guards such a static's first use with a semaphore that it never
+    // closes, one for every load of the library.
+    const GetDpiForWindowProc pGetDpiForWindow = FindGetDpiForWindow();
     if (pGetDpiForWindow != nullptr && hWnd != nullptr) {
         const UINT nDpi = pGetDpiForWindow(hWnd);
         if (nDpi != 0)

@@ -1,8 +1,16 @@
 #include "module_state.h"
 
+#include "thread_slot.h"
+
 namespace {
 
-thread_local AFX_MODULE_STATE* t_pCurrentState = nullptr;
+// Each thread's state installed by a guard; null on a thread without one.
+CThreadSlot g_currentState;
+
+AFX_MODULE_STATE* CurrentState()
+{
+    return static_cast<AFX_MODULE_STATE*>(g_currentState.Get());
+}
 
 HINSTANCE ModuleOfThisCode()
 {
@@ -36,7 +44,8 @@ AFX_MODULE_STATE* AfxGetStaticModuleState()
 
 AFX_MODULE_STATE* AfxGetModuleState()
 {
-    return t_pCurrentState != nullptr ? t_pCurrentState : ProcessModuleState();
+    AFX_MODULE_STATE* pState = CurrentState();
+    return pState != nullptr ? pState : ProcessModuleState();
 }
 
 HINSTANCE AfxGetResourceHandle()
@@ -44,12 +53,22 @@ HINSTANCE AfxGetResourceHandle()
     return AfxGetModuleState()->m_hCurrentResourceHandle;
 }
 
-AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) noexcept : m_pPrevState(t_pCurrentState)
+BOOL AfxTakeModuleStateSlot()
 {
-    t_pCurrentState = pNewState;
+    return g_currentState.Index() != TLS_OUT_OF_INDEXES;
+}
+
+void AfxFreeModuleStateSlot()
+{
+    g_currentState.Free();
+}
+
+AFX_MAINTAIN_STATE2::AFX_MAINTAIN_STATE2(AFX_MODULE_STATE* pNewState) noexcept : m_pPrevState(CurrentState())
+{
+    g_currentState.Set(pNewState);
 }
 
 AFX_MAINTAIN_STATE2::~AFX_MAINTAIN_STATE2()
 {
-    t_pCurrentState = m_pPrevState;
+    g_currentState.Set(m_pPrevState);
 }

@@ -21,6 +21,14 @@ AFX_MODULE_STATE* AfxGetModuleState();
 
 HINSTANCE AfxGetResourceHandle();
 
+// The thread-local storage index that holds each thread's current state. A
+// library takes it when it is attached (FALSE: the process has none left)
+// and frees it when it is detached, so that a host that loads and unloads
+// it again and again keeps no index of it; without a guard in force, or
+// without the index, a thread's state is the process's.
+BOOL AfxTakeModuleStateSlot();
+void AfxFreeModuleStateSlot();
+
 // Makes a module state current for the guard's lifetime, on this thread.
 class AFX_MAINTAIN_STATE2 {
 public:

@@ -29,8 +29,20 @@ int CWinApp::ExitInstance()
     return 0;
 }
 
+namespace {
+
+// Whether the application's InitInstance succeeded: the detach ends only an
+// instance that began. A load that failed has had its ExitInstance already,
+// or never reached InitInstance.
+bool g_bInstanceRunning = false;
+
+}  // namespace
+
 BOOL AfxLibraryAttach(HINSTANCE hInstance)
 {
+    // Without it the library could not make itself the current module.
+    if (!AfxTakeModuleStateSlot())
+        return FALSE;
     AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
     pState->m_hCurrentInstanceHandle = hInstance;
     pState->m_hCurrentResourceHandle = hInstance;
@@ -45,14 +57,19 @@ BOOL AfxLibraryAttach(HINSTANCE hInstance)
         AfxCallGuarded([&] { pApp->ExitInstance(); });
         return FALSE;
     }
+    g_bInstanceRunning = true;
     return TRUE;
 }
 
-void AfxLibraryDetach()
+void AfxLibraryDetach(bool bUnloading)
 {
     AFX_MODULE_STATE* pState = AfxGetStaticModuleState();
-    if (CWinApp* pApp = pState->m_pCurrentWinApp) {
+    CWinApp* pApp = pState->m_pCurrentWinApp;
+    if (pApp != nullptr && g_bInstanceRunning) {
         AFX_MANAGE_STATE(pState);
         AfxCallGuarded([&] { pApp->ExitInstance(); });
     }
+    g_bInstanceRunning = false;
+    if (bUnloading)
+        AfxFreeModuleStateSlot();
 }

@@ -19,6 +19,9 @@ public:
     DECLARE_MESSAGE_MAP()
 };
 
-// The library entry's work, callable from DllMain: returns FALSE to fail the load.
+// The library entry's work, callable from DllMain: returns FALSE to fail the
+// load. The detach frees what the framework took from the process when the
+// library is unloaded while the process goes on (bUnloading), not when the
+// process ends.
 BOOL AfxLibraryAttach(HINSTANCE hInstance);
-void AfxLibraryDetach();
+void AfxLibraryDetach(bool bUnloading);

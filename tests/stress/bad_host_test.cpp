@@ -1,11 +1,14 @@
 // A host that does what hosts should not: ends the thread's message loop
-// while the dialog runs, destroys the dialog under its feet, or sends it a
-// description pointer that points nowhere. The host's window must come back
-// enabled, nothing may fault, and nothing may be left behind.
+// while the dialog runs, destroys the dialog under its feet, sends it a
+// description pointer that points nowhere, or throws from its handler of
+// message 1257. The host's window must come back enabled, nothing may fault,
+// and nothing may be left behind.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "dialog/lookup_dialog.h"
@@ -243,6 +246,131 @@ TEST(BadHost, DescriptionsThatCannotBeReadToTheirEndLeaveTheDescription)
         });
     EXPECT_TRUE(test_support::RanAndClosed(run));
     EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+// The host's handler of message 1257 throws a C++ exception of its own. The
+// plug-in stops it inside the dialog (nothing reaches the host's call of
+// query), and the dialog goes on: it keeps looking up, loading pictures and
+// taking part in painting until it is closed as usual. The lookup that was
+// under way ends where the exception reached it, before it asks for the
+// pane to be redrawn: the test has the dialog paint. The handler is a plain window procedure of
+// the host's, with nothing of the framework or the test harness between it
+// and the system, so that what stops the exception is the plug-in.
+class ThrowingHost {
+public:
+    ThrowingHost()
+    {
+        static const ATOM atom = [] {
+            WNDCLASSW wc{};
+            wc.lpfnWndProc = &ThrowingHost::WindowProc;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.lpszClassName = L"lumbek-throwing-host";
+            return RegisterClassW(&wc);
+        }();
+        (void)atom;
+        m_hWnd = CreateWindowExW(0, L"lumbek-throwing-host", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+        s_pCurrent = this;
+    }
+    ~ThrowingHost()
+    {
+        s_pCurrent = nullptr;
+        DestroyWindow(m_hWnd);
+    }
+    ThrowingHost(const ThrowingHost&) = delete;
+    ThrowingHost& operator=(const ThrowingHost&) = delete;
+
+    HWND Hwnd() const { return m_hWnd; }
+    // The characters of the notifications, in order; read once the run is over.
+    const std::wstring& Seen() const { return m_seen; }
+    // Read from any thread.
+    int Notifications() const { return m_nNotifications.load(); }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_COMPOSE_QUERY && s_pCurrent != nullptr) {
+            const auto* pszText = reinterpret_cast<const wchar_t*>(lParam);
+            s_pCurrent->m_seen += pszText != nullptr ? pszText : L"";
+            ++s_pCurrent->m_nNotifications;
+            throw std::runtime_error("the host's own failure");
+        }
+        return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    }
+
+    static ThrowingHost* s_pCurrent;
+    HWND m_hWnd = nullptr;
+    std::wstring m_seen;
+    std::atomic<int> m_nNotifications{0};
+};
+ThrowingHost* ThrowingHost::s_pCurrent = nullptr;
+
+TEST(BadHost, AnExceptionThrownByTheHostsHandlerStopsInTheDialog)
+{
+    ASSERT_NE(test_support::Plugin().Query(), nullptr);
+    BaseFolder base;
+    ASSERT_TRUE(test_support::BuildPictureLibrary(
+        base.Plugin(LUMBEK_PICTURE_LIBRARY),
+        {{L'\u6C38', L"framed_40x20"}, {L'\u4E2D', L"framed_30x12"}, {L'\u6587', L"framed_20x10"}}));
+    HostWindow host;
+    // columns: the character looked up, the pane's middle afterwards
+    const struct {
+        wchar_t ch;
+        COLORREF shown;
+    } lookups[] = {{L'\u4E2D', RGB(0, 128, 0)}, {L'\u6587', RGB(0, 128, 128)}, {L'\u6C38', RGB(0, 0, 128)}};
+    std::vector<COLORREF> shown;
+    std::vector<std::wstring> descriptions;
+    bool bThrownToTheHost = false;
+    for (int nPass = 0; nPass < 2; ++nPass) {
+        SCOPED_TRACE(nPass == 0 ? "first dialog" : "second dialog");
+        ThrowingHost throwing;
+        shown.clear();
+        descriptions.clear();
+        const stress::Readings before = stress::TakeReadings(false);
+        const HostRun run = test_support::RunHostCall(
+            [&] {
+                try {
+                    return test_support::Plugin().Query()(throwing.Hwnd(), L"\u6C38", kDescription,
+                                                          base.Path().c_str());
+                } catch (...) {
+                    bThrownToTheHost = true;
+                    return 0;
+                }
+            },
+            [&](DialogDriver& driver) {
+                for (const auto& lookup : lookups) {
+                    const wchar_t szText[2] = {lookup.ch, 0};
+                    SendMessageTimeoutW(driver.Item(IDC_CHAR), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(szText),
+                                        SMTO_NORMAL, 2000, nullptr);
+                    const int nBefore = throwing.Notifications();
+                    driver.PressKey(VK_RETURN);
+                    DialogDriver::WaitUntil([&] { return throwing.Notifications() > nBefore; });
+                    // Painted by the dialog's loop, once it is back there.
+                    test_support::PaintNow(driver);
+                    shown.push_back(driver.IsOpen() ? test_support::PaneCentre(driver) : CLR_INVALID);
+                    descriptions.push_back(driver.ItemText(IDC_DESCRIPTION));
+                }
+                test_support::CloseWithEscape(driver);
+            });
+        const stress::Readings after = stress::TakeReadings(false);
+        EXPECT_TRUE(test_support::RanAndClosed(run));
+        EXPECT_FALSE(bThrownToTheHost) << "the host's exception left query";
+        EXPECT_TRUE(IsWindowEnabled(host.Hwnd())) << "the host's window stays disabled";
+        EXPECT_EQ(throwing.Seen(), L"\u4E2D\u6587\u6C38") << "one notification for each lookup";
+        ASSERT_EQ(shown.size(), std::size(lookups));
+        for (size_t i = 0; i < std::size(lookups); ++i) {
+            EXPECT_EQ(shown[i], lookups[i].shown) << "lookup " << i;
+            EXPECT_EQ(descriptions[i], L"\n  abc") << "lookup " << i << ": the description changed";
+        }
+        // The first dialog pays the platform's one-time costs; the
+        // exceptions' own memory must come back.
+        if (nPass == 1) {
+            stress::Bounds bounds;
+            bounds.gdiObjects = 0;
+            bounds.mappedBytes = 0;
+            EXPECT_TRUE(stress::GrewWithinBounds(before, after, bounds));
+        }
+    }
 }
 
 }  // namespace

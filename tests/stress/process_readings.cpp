@@ -1,7 +1,12 @@
 #include "tests/stress/process_readings.h"
 
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "tests/support/free_slots.h"
 #include "tests/support/process_memory.h"
@@ -25,6 +30,92 @@ long long OpenKernelHandles()
         }
     }
     return nOpen;
+}
+
+// One entry of the system's handle table as NtQuerySystemInformation gives
+// it (class 16). Windows calls the first field a 16-bit process id followed
+// by a back-trace index, Wine a 32-bit process id: its low 16 bits are the
+// process id either way.
+struct HandleEntry {
+    ULONG nProcessId;
+    UCHAR nObjectType;
+    UCHAR nFlags;
+    USHORT nHandle;
+    void* pObject;
+    ULONG nAccess;
+};
+struct HandleTable {
+    ULONG nEntries;
+    HandleEntry entries[1];
+};
+constexpr ULONG kSystemHandleInformation = 16;
+constexpr LONG kInfoLengthMismatch = static_cast<LONG>(0xC0000004);
+using QuerySystemInformation = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
+
+long long SystemTableHandles()
+{
+    static const auto pQuery = reinterpret_cast<QuerySystemInformation>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQuerySystemInformation")));
+    if (pQuery == nullptr)
+        return -1;
+    std::vector<unsigned char> buffer(1 << 20);
+    for (;;) {
+        ULONG nNeeded = 0;
+        const LONG nStatus =
+            pQuery(kSystemHandleInformation, buffer.data(), static_cast<ULONG>(buffer.size()), &nNeeded);
+        if (nStatus == kInfoLengthMismatch && buffer.size() < (256u << 20)) {
+            buffer.resize(std::max<size_t>(buffer.size() * 2, nNeeded + 4096));
+            continue;
+        }
+        if (nStatus < 0)
+            return -1;
+        break;
+    }
+    const auto* pTable = reinterpret_cast<const HandleTable*>(buffer.data());
+    const size_t nRoom = (buffer.size() - offsetof(HandleTable, entries)) / sizeof(HandleEntry);
+    const ULONG nSelf = GetCurrentProcessId() & 0xFFFF;
+    long long nHandles = 0;
+    for (size_t i = 0; i < pTable->nEntries && i < nRoom; ++i) {
+        if ((pTable->entries[i].nProcessId & 0xFFFF) == nSelf)
+            ++nHandles;
+    }
+    return nHandles;
+}
+
+}  // namespace
+
+long long FreeTlsIndexes()
+{
+    std::vector<DWORD> taken;
+    taken.reserve(4096);
+    for (;;) {
+        const DWORD nIndex = TlsAlloc();
+        if (nIndex == TLS_OUT_OF_INDEXES || taken.size() >= 100000)
+            break;
+        taken.push_back(nIndex);
+    }
+    for (const DWORD nIndex : taken)
+        TlsFree(nIndex);
+    return static_cast<long long>(taken.size());
+}
+
+namespace {
+
+// The snapshot's own handle is closed before the handle counts are taken.
+long long ProcessThreads()
+{
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return -1;
+    long long nThreads = 0;
+    THREADENTRY32 entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL bMore = Thread32First(hSnapshot, &entry); bMore; bMore = Thread32Next(hSnapshot, &entry)) {
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            ++nThreads;
+    }
+    CloseHandle(hSnapshot);
+    return nThreads;
 }
 
 void AddCommittedBytes(Readings* pReadings)
@@ -53,6 +144,11 @@ void MakeSystemColourBrushes()
         GetSysColorBrush(nColour);
 }
 
+long long Committed(const Readings& readings)
+{
+    return readings.imageBytes + readings.mappedBytes + readings.privateBytes;
+}
+
 struct Row {
     const char* name;
     long long before;
@@ -69,7 +165,10 @@ Readings TakeReadings(bool bWithUser)
     Readings readings;
     readings.gdiFreeSlots = test_support::FreeGdiSlots();
     readings.userFreeSlots = bWithUser ? test_support::FreeUserSlots() : 0;
+    readings.threads = ProcessThreads();
+    readings.tlsFreeSlots = FreeTlsIndexes();
     readings.kernelHandles = OpenKernelHandles();
+    readings.systemHandles = SystemTableHandles();
     readings.movableFreeSlots = test_support::FreeMovableSlots();
     AddCommittedBytes(&readings);
     readings.heapBusyBytes = static_cast<long long>(test_support::HeapBusyBytes());
@@ -86,6 +185,11 @@ Readings TakeReadings(bool bWithUser)
          bounds.userObjects},
         {"kernel handles", before.kernelHandles, after.kernelHandles, after.kernelHandles - before.kernelHandles,
          bounds.kernelHandles},
+        {"system handles", before.systemHandles, after.systemHandles, after.systemHandles - before.systemHandles,
+         bounds.systemHandles},
+        {"TLS free slots", before.tlsFreeSlots, after.tlsFreeSlots, before.tlsFreeSlots - after.tlsFreeSlots,
+         bounds.tlsSlots},
+        {"threads", before.threads, after.threads, after.threads - before.threads, bounds.threads},
         {"movable free slots", before.movableFreeSlots, after.movableFreeSlots,
          before.movableFreeSlots - after.movableFreeSlots, bounds.movableBlocks},
         {"image bytes", before.imageBytes, after.imageBytes, after.imageBytes - before.imageBytes, bounds.imageBytes},
@@ -93,6 +197,8 @@ Readings TakeReadings(bool bWithUser)
          bounds.mappedBytes},
         {"private bytes", before.privateBytes, after.privateBytes, after.privateBytes - before.privateBytes,
          bounds.privateBytes},
+        {"committed bytes", Committed(before), Committed(after), Committed(after) - Committed(before),
+         bounds.committedBytes},
         {"heap busy bytes", before.heapBusyBytes, after.heapBusyBytes, after.heapBusyBytes - before.heapBusyBytes,
          bounds.heapBusyBytes},
     };

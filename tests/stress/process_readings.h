@@ -8,6 +8,12 @@
 //                    creation fails, then destroyed again
 //   kernel handles   handle values that GetHandleInformation accepts (open
 //                    files, sections, events, threads...)
+//   system handles   the process's entries in the system's handle table
+//                    (NtQuerySystemInformation, class 16), which sees every
+//                    kind of object the first reading may miss
+//   TLS free slots   thread-local storage indexes: TlsAlloc until it
+//                    fails, then TlsFree again (1,088 under Wine)
+//   threads          the process's threads in a system snapshot
 //   movable blocks   free slots of the table of movable global memory
 //                    handles (65,536 under Wine): blocks of GMEM_MOVEABLE are
 //                    allocated until allocation fails, then freed; a lost
@@ -31,6 +37,9 @@ struct Readings {
     long long gdiFreeSlots = 0;
     long long userFreeSlots = 0;
     long long kernelHandles = 0;
+    long long systemHandles = 0;
+    long long tlsFreeSlots = 0;
+    long long threads = 0;
     long long movableFreeSlots = 0;
     long long imageBytes = 0;
     long long mappedBytes = 0;
@@ -47,10 +56,14 @@ struct Bounds {
     long long gdiObjects = 2;
     long long userObjects = 4;
     long long kernelHandles = 2;
+    long long systemHandles = 2;
+    long long tlsSlots = 0;
+    long long threads = 0;
     long long movableBlocks = 2;
     long long imageBytes = 0;
     long long mappedBytes = 0;
     long long privateBytes = 512 * 1024;
+    long long committedBytes = 512 * 1024;  // the three above together
     long long heapBusyBytes = 16 * 1024;
 };
 
@@ -58,6 +71,9 @@ struct Bounds {
 // before, after, growth and bound in either case, for the log.
 ::testing::AssertionResult GrewWithinBounds(const Readings& before, const Readings& after,
                                             const Bounds& bounds = Bounds());
+
+// Free TLS indexes alone: the reading's figure, cheaply.
+long long FreeTlsIndexes();
 
 // A count from the environment (a soak run by hand asks for more), else the default.
 int CountFromEnvironment(const wchar_t* pszName, int nDefault);
