@@ -1,0 +1,203 @@
+// The real dialog, driven by a host, with one allocation of a lookup failing
+// at a time: the first, the second, and so on until a lookup runs through
+// without meeting the failing one. The program links the plug-in's code
+// itself (app/, dialog/, res/), so that its operator new is this program's
+// and the failures reach the dialog. Each failure ends the lookup where it
+// happened and the dialog goes on; `query` returns only once the window is
+// gone and the host's window is enabled again, nothing is left in the GDI
+// table, and the next call works.
+
+#define LUMBEK_DECLARE_QUERY
+#include "lumbek.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <iostream>
+
+#include "tests/stress/exhaustion_support.h"
+#include "tests/support/failing_allocations.h"
+#include "tests/support/free_slots.h"
+#include "tests/support/host_harness.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/plugin_runs.h"
+
+namespace {
+
+using test_support::DialogDriver;
+using test_support::HostRun;
+
+constexpr wchar_t kFirst[] = L"\u6C38";  // 永, framed_40x20 in the library
+constexpr size_t kMostSteps = 400;
+
+// columns: name, the character looked up, where its picture is
+struct LookupRow {
+    const char* name;
+    wchar_t ch;
+};
+const LookupRow kLookups[] = {
+    {"a_still_from_the_library", L'\u5B57'},     // 字, framed_30x12
+    {"an_animation_from_the_library", L'\u52A8'},  // 动, animated_40x20
+    {"a_picture_from_the_folder", L'\u53E3'},     // 口, compose\口.gif, framed_20x10
+    {"no_picture_anywhere", L'\u4E00'},           // 一
+};
+
+// A host window whose procedure allocates nothing: the failures stay the
+// dialog's. It counts the notifications and keeps the last character.
+class QuietHost {
+public:
+    QuietHost()
+    {
+        WNDCLASSW cls{};
+        cls.lpfnWndProc = &QuietHost::WindowProc;
+        cls.hInstance = GetModuleHandleW(nullptr);
+        cls.lpszClassName = L"lumbek.QuietHost";
+        RegisterClassW(&cls);
+        m_hWnd = CreateWindowExW(0, cls.lpszClassName, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 160, 120, 700, 500,
+                                 nullptr, nullptr, cls.hInstance, nullptr);
+        SetForegroundWindow(m_hWnd);
+        SetActiveWindow(m_hWnd);
+    }
+    ~QuietHost() { DestroyWindow(m_hWnd); }
+    QuietHost(const QuietHost&) = delete;
+    QuietHost& operator=(const QuietHost&) = delete;
+    HWND Hwnd() const { return m_hWnd; }
+
+    static std::atomic<int> s_nNotifications;
+    static std::atomic<wchar_t> s_chLast;
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_COMPOSE_QUERY) {
+            const auto* pszChar = reinterpret_cast<const wchar_t*>(lParam);
+            s_chLast = pszChar != nullptr ? pszChar[0] : L'\0';
+            ++s_nNotifications;
+            return 0;
+        }
+        return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    }
+
+    HWND m_hWnd = nullptr;
+};
+
+std::atomic<int> QuietHost::s_nNotifications{0};
+std::atomic<wchar_t> QuietHost::s_chLast{L'\0'};
+
+// Until the dialog's thread is back in its loop, all that was posted before handled.
+void WaitForTheDialog(const DialogDriver& driver)
+{
+    DWORD_PTR nResult = 0;
+    SendMessageTimeoutW(driver.Dialog(), WM_NULL, 0, 0, SMTO_NORMAL, 3000, &nResult);
+}
+
+// Looks up ch as a person does: typed behind the edit box's text, Enter.
+// True when the host was told of ch.
+bool LookUp(const DialogDriver& driver, wchar_t ch)
+{
+    const int nBefore = QuietHost::s_nNotifications;
+    const std::wstring strBefore = driver.ItemText(IDC_CHAR);
+    driver.Type(std::wstring(1, ch));
+    if (!DialogDriver::WaitUntil([&] { return driver.ItemText(IDC_CHAR).size() > strBefore.size(); }))
+        return false;
+    driver.PressKey(VK_RETURN);
+    return DialogDriver::WaitUntil([&] { return QuietHost::s_nNotifications > nBefore && QuietHost::s_chLast == ch; });
+}
+
+struct Step {
+    bool bRefused = false;       // the failing allocation was reached
+    size_t nCounted = 0;         // allocations the dialog's thread asked for
+    bool bUsable = false;        // a lookup after the failure reached the host
+    bool bClosedByItself = false;  // the failure closed the dialog
+};
+
+TEST(LookupAllocation, EachStepOfALookupMayFailAndTheDialogGoesOn)
+{
+    test_support::BaseFolder base;
+    ASSERT_TRUE(test_support::BuildPictureLibrary(
+        base.Plugin(LUMBEK_PICTURE_LIBRARY),
+        {{kFirst[0], L"framed_40x20"}, {L'\u5B57', L"framed_30x12"}, {L'\u52A8', L"animated_40x20"}}));
+    ASSERT_TRUE(base.AddFolderPicture(L"\u53E3.gif", L"framed_20x10"));
+    QuietHost host;
+    ASSERT_NE(host.Hwnd(), nullptr);
+
+    // One call: the first character, then a lookup of ch with its
+    // allocation nNth failing (0: none), then a lookup of the first.
+    const auto runCall = [&](wchar_t ch, size_t nNth, Step* pStep) {
+        const wchar_t szChar[] = {ch, L'\0'};
+        std::atomic<HWND> hSeen{nullptr};
+        ::testing::AssertionResult gone = ::testing::AssertionFailure();
+        const HostRun run = test_support::RunHostCall(
+            [&] {
+                const int nResult = query(host.Hwnd(), kFirst, "abc", base.Path().c_str());
+                gone = stress::DialogGoneAndOwnerBack(hSeen, host.Hwnd());
+                return nResult;
+            },
+            [&](DialogDriver& driver) {
+                hSeen = driver.Dialog();
+                test_support::PaintNow(driver);
+                driver.Type(szChar);  // replaces the selected first character
+                DialogDriver::WaitUntil([&] { return driver.ItemText(IDC_CHAR) == szChar; });
+                const int nBefore = QuietHost::s_nNotifications;
+                {
+                    const test_support::FailingNthAllocation failing(
+                        GetWindowThreadProcessId(driver.Dialog(), nullptr), nNth != 0 ? nNth : ~size_t{0});
+                    driver.PressKey(VK_RETURN);
+                    DialogDriver::WaitUntil([&] {
+                        return test_support::FailingNthAllocation::Refused() ||
+                               QuietHost::s_nNotifications > nBefore || !driver.IsOpen();
+                    });
+                    WaitForTheDialog(driver);
+                    pStep->bRefused = test_support::FailingNthAllocation::Refused();
+                    pStep->nCounted = test_support::FailingNthAllocation::Counted();
+                }
+                pStep->bClosedByItself = !driver.IsOpen();
+                if (!pStep->bClosedByItself)
+                    pStep->bUsable = LookUp(driver, kFirst[0]);
+                driver.PressKey(VK_ESCAPE);
+                DialogDriver::WaitUntil([&] { return !driver.IsOpen(); });
+            },
+            10000);
+        EXPECT_TRUE(pStep->bClosedByItself ? run.failure.empty() && run.result == 1 : test_support::RanAndClosed(run));
+        EXPECT_TRUE(gone);
+    };
+
+    for (const LookupRow& row : kLookups) {
+        SCOPED_TRACE(row.name);
+        Step usual;
+        runCall(row.ch, 0, &usual);  // pays the platform's one-time costs
+        ASSERT_FALSE(usual.bRefused);
+        ASSERT_TRUE(usual.bUsable);
+
+        size_t nSteps = 0;
+        for (size_t nNth = 1; nNth <= kMostSteps; ++nNth) {
+            SCOPED_TRACE(::testing::Message() << "allocation " << nNth << " of the lookup fails");
+            const int nSlotsBefore = test_support::FreeGdiSlots();
+            Step step;
+            runCall(row.ch, nNth, &step);
+            EXPECT_EQ(test_support::FreeGdiSlots(), nSlotsBefore) << "GDI objects left behind";
+            if (!step.bRefused) {
+                // The lookup ran through: it has nNth - 1 allocations.
+                EXPECT_TRUE(step.bUsable);
+                break;
+            }
+            nSteps = nNth;
+            // The lookup ends where it failed; the dialog goes on. (An
+            // exception that left the dialog's procedure would end the modal
+            // run through the system's frames instead.)
+            EXPECT_FALSE(step.bClosedByItself) << "the failure ended the dialog";
+            EXPECT_TRUE(step.bUsable) << "the dialog does not go on";
+            if (::testing::Test::HasFailure())
+                break;
+        }
+        EXPECT_GE(nSteps, 1u) << "no allocation of the lookup failed: the test proves nothing";
+        EXPECT_LT(nSteps, kMostSteps) << "the lookup never ran through";
+        std::cout << row.name << ": each of " << nSteps << " allocations failed in turn\n";
+
+        Step after;
+        runCall(row.ch, 0, &after);
+        EXPECT_TRUE(after.bUsable) << "the next call does not work";
+    }
+}
+
+}  // namespace
