@@ -55,6 +55,7 @@ public:
         RegisterClassW(&cls);
         m_hWnd = CreateWindowExW(0, cls.lpszClassName, L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 160, 120, 700, 500,
                                  nullptr, nullptr, cls.hInstance, nullptr);
+        m_nError = m_hWnd == nullptr ? GetLastError() : 0;
         SetForegroundWindow(m_hWnd);
         SetActiveWindow(m_hWnd);
     }
@@ -62,6 +63,8 @@ public:
     QuietHost(const QuietHost&) = delete;
     QuietHost& operator=(const QuietHost&) = delete;
     HWND Hwnd() const { return m_hWnd; }
+    // What the system said when it made no window.
+    DWORD Error() const { return m_nError; }
 
     static std::atomic<int> s_nNotifications;
     static std::atomic<wchar_t> s_chLast;
@@ -79,6 +82,7 @@ private:
     }
 
     HWND m_hWnd = nullptr;
+    DWORD m_nError = 0;
 };
 
 std::atomic<int> QuietHost::s_nNotifications{0};
@@ -97,6 +101,7 @@ bool LookUp(const DialogDriver& driver, wchar_t ch)
 {
     const int nBefore = QuietHost::s_nNotifications;
     const std::wstring strBefore = driver.ItemText(IDC_CHAR);
+    driver.PressKey(VK_END);  // behind the text, whatever was selected
     driver.Type(std::wstring(1, ch));
     if (!DialogDriver::WaitUntil([&] { return driver.ItemText(IDC_CHAR).size() > strBefore.size(); }))
         return false;
@@ -111,26 +116,30 @@ struct Step {
     bool bClosedByItself = false;  // the failure closed the dialog
 };
 
-TEST(LookupAllocation, EachStepOfALookupMayFailAndTheDialogGoesOn)
-{
-    test_support::BaseFolder base;
-    ASSERT_TRUE(test_support::BuildPictureLibrary(
-        base.Plugin(LUMBEK_PICTURE_LIBRARY),
-        {{kFirst[0], L"framed_40x20"}, {L'\u5B57', L"framed_30x12"}, {L'\u52A8', L"animated_40x20"}}));
-    ASSERT_TRUE(base.AddFolderPicture(L"\u53E3.gif", L"framed_20x10"));
-    QuietHost host;
-    ASSERT_NE(host.Hwnd(), nullptr);
+class AllocationFailureTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(test_support::BuildPictureLibrary(
+            m_base.Plugin(LUMBEK_PICTURE_LIBRARY),
+            {{kFirst[0], L"framed_40x20"}, {L'\u5B57', L"framed_30x12"}, {L'\u52A8', L"animated_40x20"}}));
+        ASSERT_TRUE(m_base.AddFolderPicture(L"\u53E3.gif", L"framed_20x10"));
+        ASSERT_NE(m_host.Hwnd(), nullptr) << "no host window: error " << m_host.Error();
+    }
 
-    // One call: the first character, then a lookup of ch with its
-    // allocation nNth failing (0: none), then a lookup of the first.
-    const auto runCall = [&](wchar_t ch, size_t nNth, Step* pStep) {
+    // One call, opened for the first character, with allocation nNth of a
+    // lookup of ch failing (0: none); then a lookup of the first character
+    // tells whether the dialog goes on.
+    Step RunCall(wchar_t ch, size_t nNth)
+    {
+        Step step;
         const wchar_t szChar[] = {ch, L'\0'};
         std::atomic<HWND> hSeen{nullptr};
         ::testing::AssertionResult gone = ::testing::AssertionFailure();
         const HostRun run = test_support::RunHostCall(
             [&] {
-                const int nResult = query(host.Hwnd(), kFirst, "abc", base.Path().c_str());
-                gone = stress::DialogGoneAndOwnerBack(hSeen, host.Hwnd());
+                const int nResult = query(m_host.Hwnd(), kFirst, "abc", m_base.Path().c_str());
+                gone = stress::DialogGoneAndOwnerBack(hSeen, m_host.Hwnd());
                 return nResult;
             },
             [&](DialogDriver& driver) {
@@ -148,33 +157,33 @@ TEST(LookupAllocation, EachStepOfALookupMayFailAndTheDialogGoesOn)
                                QuietHost::s_nNotifications > nBefore || !driver.IsOpen();
                     });
                     WaitForTheDialog(driver);
-                    pStep->bRefused = test_support::FailingNthAllocation::Refused();
-                    pStep->nCounted = test_support::FailingNthAllocation::Counted();
+                    step.bRefused = test_support::FailingNthAllocation::Refused();
+                    step.nCounted = test_support::FailingNthAllocation::Counted();
                 }
-                pStep->bClosedByItself = !driver.IsOpen();
-                if (!pStep->bClosedByItself)
-                    pStep->bUsable = LookUp(driver, kFirst[0]);
+                step.bClosedByItself = !driver.IsOpen();
+                if (!step.bClosedByItself)
+                    step.bUsable = LookUp(driver, kFirst[0]);
                 driver.PressKey(VK_ESCAPE);
                 DialogDriver::WaitUntil([&] { return !driver.IsOpen(); });
             },
             10000);
-        EXPECT_TRUE(pStep->bClosedByItself ? run.failure.empty() && run.result == 1 : test_support::RanAndClosed(run));
+        EXPECT_TRUE(step.bClosedByItself ? run.failure.empty() && run.result == 1 : test_support::RanAndClosed(run));
         EXPECT_TRUE(gone);
-    };
+        return step;
+    }
 
-    for (const LookupRow& row : kLookups) {
-        SCOPED_TRACE(row.name);
-        Step usual;
-        runCall(row.ch, 0, &usual);  // pays the platform's one-time costs
-        ASSERT_FALSE(usual.bRefused);
-        ASSERT_TRUE(usual.bUsable);
+    // Fails each allocation of a lookup of ch in turn; how many it has.
+    size_t FailEachAllocation(wchar_t ch)
+    {
+        const Step usual = RunCall(ch, 0);  // pays the platform's one-time costs
+        EXPECT_FALSE(usual.bRefused);
+        EXPECT_TRUE(usual.bUsable);
 
         size_t nSteps = 0;
         for (size_t nNth = 1; nNth <= kMostSteps; ++nNth) {
-            SCOPED_TRACE(::testing::Message() << "allocation " << nNth << " of the lookup fails");
+            SCOPED_TRACE(::testing::Message() << "allocation " << nNth << " fails");
             const int nSlotsBefore = test_support::FreeGdiSlots();
-            Step step;
-            runCall(row.ch, nNth, &step);
+            const Step step = RunCall(ch, nNth);
             EXPECT_EQ(test_support::FreeGdiSlots(), nSlotsBefore) << "GDI objects left behind";
             if (!step.bRefused) {
                 // The lookup ran through: it has nNth - 1 allocations.
@@ -190,13 +199,24 @@ TEST(LookupAllocation, EachStepOfALookupMayFailAndTheDialogGoesOn)
             if (::testing::Test::HasFailure())
                 break;
         }
-        EXPECT_GE(nSteps, 1u) << "no allocation of the lookup failed: the test proves nothing";
         EXPECT_LT(nSteps, kMostSteps) << "the lookup never ran through";
-        std::cout << row.name << ": each of " << nSteps << " allocations failed in turn\n";
 
-        Step after;
-        runCall(row.ch, 0, &after);
+        const Step after = RunCall(ch, 0);
         EXPECT_TRUE(after.bUsable) << "the next call does not work";
+        return nSteps;
+    }
+
+    test_support::BaseFolder m_base;
+    QuietHost m_host;
+};
+
+TEST_F(AllocationFailureTest, EachStepOfALookupMayFailAndTheDialogGoesOn)
+{
+    for (const LookupRow& row : kLookups) {
+        SCOPED_TRACE(row.name);
+        const size_t nSteps = FailEachAllocation(row.ch);
+        EXPECT_GE(nSteps, 1u) << "no allocation of the lookup failed: the test proves nothing";
+        std::cout << "lookup of " << row.name << ": each of " << nSteps << " allocations failed in turn\n";
     }
 }
 
