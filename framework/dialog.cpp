@@ -216,8 +216,13 @@ BOOL CDialog::HandleInitDialog()
 {
     RECT rcBefore{};
     ::GetWindowRect(m_hWnd, &rcBefore);
-    BOOL bResult = FALSE;  // stays FALSE when initialisation ran out of memory
-    AfxCallGuarded([&] { bResult = OnInitDialog(); });
+    BOOL bResult = FALSE;
+    if (!AfxCallGuarded([&] { bResult = OnInitDialog(); })) {
+        // Initialisation that ran out of memory left the dialog half made,
+        // its controls perhaps unbound: it closes as if cancelled, once
+        // what was queued before has run, through its own cancel handling.
+        ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
     RECT rcAfter{};
     ::GetWindowRect(m_hWnd, &rcAfter);
     // Centred only when initialisation neither moved nor showed the window.
