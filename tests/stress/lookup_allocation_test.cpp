@@ -206,9 +206,88 @@ protected:
         return nSteps;
     }
 
+    // One call with allocation nNth of the host's thread failing, counted
+    // from the call until the dialog shows: the texts' preparation and the
+    // dialog's opening, its first lookup included.
+    Step RunOpening(size_t nNth, bool* pbAppeared)
+    {
+        Step step;
+        std::atomic<HWND> hSeen{nullptr};
+        ::testing::AssertionResult gone = ::testing::AssertionSuccess();
+        const HostRun run = test_support::RunHostCall(
+            [&] {
+                const test_support::FailingNthAllocation failing(GetCurrentThreadId(), nNth);
+                const int nResult = query(m_host.Hwnd(), kFirst, "abc", m_base.Path().c_str());
+                step.bRefused = test_support::FailingNthAllocation::Refused();
+                // A call that ended before its dialog showed has none to look for.
+                if (hSeen != nullptr)
+                    gone = stress::DialogGoneAndOwnerBack(hSeen, m_host.Hwnd());
+                else if (!IsWindowEnabled(m_host.Hwnd()))
+                    gone = ::testing::AssertionFailure() << "the owner stays disabled";
+                return nResult;
+            },
+            [&](DialogDriver& driver) {
+                test_support::FailingNthAllocation::Stop();
+                hSeen = driver.Dialog();
+                step.nCounted = test_support::FailingNthAllocation::Counted();
+                // A half-made dialog closes at once; one whose opening took
+                // the failure in its stride (a read that does without) stays.
+                if (test_support::FailingNthAllocation::Refused()) {
+                    step.bClosedByItself = DialogDriver::WaitUntil([&] { return !driver.IsOpen(); });
+                    if (step.bClosedByItself)
+                        return;
+                }
+                test_support::PaintNow(driver);
+                step.bUsable = LookUp(driver, kFirst[0]);
+                driver.PressKey(VK_ESCAPE);
+                DialogDriver::WaitUntil([&] { return !driver.IsOpen(); });
+            },
+            10000);
+        *pbAppeared = run.appeared;
+        EXPECT_TRUE(run.failure.empty()) << ::testing::PrintToString(run.failure);
+        EXPECT_EQ(run.result, 1);
+        EXPECT_TRUE(gone);
+        return step;
+    }
+
     test_support::BaseFolder m_base;
     QuietHost m_host;
 };
+
+// Out of memory while `query` prepares its texts, the call ends before any
+// dialog and returns 1; once the dialog is being made, a failure in its
+// opening closes it again at once, as a cancel would (it may show for a
+// moment), and the call returns 1. A failure that the opening does without
+// (the library's headers read with a non-throwing new: then folder mode)
+// leaves the dialog open and working.
+TEST_F(AllocationFailureTest, EachStepOfTheOpeningMayFailAndTheCallEndsCleanly)
+{
+    bool bAppeared = false;
+    ASSERT_FALSE(RunOpening(0, &bAppeared).bRefused);  // pays the platform's one-time costs
+    size_t nSteps = 0;
+    size_t nWithoutDialog = 0;
+    for (size_t nNth = 1; nNth <= kMostSteps; ++nNth) {
+        SCOPED_TRACE(::testing::Message() << "allocation " << nNth << " of the opening fails");
+        const int nSlotsBefore = test_support::FreeGdiSlots();
+        const Step step = RunOpening(nNth, &bAppeared);
+        EXPECT_EQ(test_support::FreeGdiSlots(), nSlotsBefore) << "GDI objects left behind";
+        if (!step.bRefused) {
+            EXPECT_TRUE(bAppeared && step.bUsable);
+            break;
+        }
+        nSteps = nNth;
+        if (!bAppeared)
+            ++nWithoutDialog;
+        else
+            EXPECT_TRUE(step.bClosedByItself || step.bUsable) << "the dialog neither closes nor goes on";
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    EXPECT_GE(nSteps, 1u) << "no allocation of the opening failed: the test proves nothing";
+    EXPECT_LT(nSteps, kMostSteps) << "the opening never ran through";
+    std::cout << "opening: each of " << nSteps << " allocations failed in turn, " << nWithoutDialog
+              << " of them before the dialog showed\n";
+}
 
 TEST_F(AllocationFailureTest, EachStepOfALookupMayFailAndTheDialogGoesOn)
 {

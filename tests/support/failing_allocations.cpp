@@ -84,4 +84,9 @@ bool FailingNthAllocation::Refused()
     return g_bNthRefused.load();
 }
 
+void FailingNthAllocation::Stop()
+{
+    g_nCountedThread = 0;
+}
+
 }  // namespace test_support

@@ -31,6 +31,8 @@ public:
     // How many allocations the thread has asked for so far, the refused one included.
     static size_t Counted();
     static bool Refused();
+    // Ends the counting before the object goes, from any thread.
+    static void Stop();
 };
 
 }  // namespace test_support
