@@ -68,12 +68,12 @@ const BenchLibrary& GetBenchLibrary(const Options& options)
 
 void OpenLibraryLikeTheDialog(const BenchLibrary& library, CCompose* pDialog)
 {
-    pDialog->OpenPictureLibrary(library.libraryPath.c_str());
+    pDialog->m_source.OpenLibrary(library.libraryPath.c_str());
 }
 
 void CloseLibraryLikeTheDialog(CCompose* pDialog)
 {
-    pDialog->ClosePictureSource();
+    pDialog->m_source.Close();
 }
 
 HBITMAP DecodeGif(const std::vector<unsigned char>& gif)

@@ -31,18 +31,14 @@ namespace {
 bool OleDecode(const std::vector<unsigned char>& bytes)
 {
     CScopedMovableBlock block = CopyToMovableBlock(bytes.data(), bytes.size());
-    IStream* pStream = nullptr;
-    if (!block.IsValid() || FAILED(CreateStreamOnHGlobal(block.Get(), TRUE, &pStream)))
+    CScopedComPtr<IStream> stream;
+    if (!block.IsValid() || FAILED(CreateStreamOnHGlobal(block.Get(), TRUE, stream.Put())))
         return false;
     (void)block.Release();  // the stream frees it
-    IPicture* pPicture = nullptr;
-    const bool bDecoded = SUCCEEDED(OleLoadPicture(pStream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                                                   reinterpret_cast<void**>(&pPicture))) &&
-                          pPicture != nullptr;
-    if (pPicture != nullptr)
-        pPicture->Release();
-    pStream->Release();
-    return bDecoded;
+    CScopedComPtr<IPicture> picture;
+    return SUCCEEDED(OleLoadPicture(stream.Get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                    reinterpret_cast<void**>(picture.Put()))) &&
+           picture.IsValid();
 }
 
 // A GIF of side x side pixels of noise over 256 colours, its codes all

@@ -22,33 +22,24 @@ public:
     explicit PictureStream(const std::vector<unsigned char>& bytes) : m_nBytes(static_cast<LONG>(bytes.size()))
     {
         CScopedMovableBlock block = CopyToMovableBlock(bytes.data(), bytes.size());
-        if (block.IsValid() && SUCCEEDED(CreateStreamOnHGlobal(block.Get(), TRUE, &m_pStream)))
+        if (block.IsValid() && SUCCEEDED(CreateStreamOnHGlobal(block.Get(), TRUE, m_stream.Put())))
             static_cast<void>(block.Release());  // the stream frees it
     }
-    ~PictureStream()
-    {
-        if (m_pStream != nullptr)
-            m_pStream->Release();
-    }
-    PictureStream(const PictureStream&) = delete;
-    PictureStream& operator=(const PictureStream&) = delete;
-    PictureStream(PictureStream&& other) noexcept : m_pStream(other.m_pStream), m_nBytes(other.m_nBytes)
-    {
-        other.m_pStream = nullptr;
-    }
 
-    IPicture* Decode() const
+    CScopedComPtr<IPicture> Decode() const
     {
+        CScopedComPtr<IPicture> picture;
         const LARGE_INTEGER zero{};
-        m_pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
-        IPicture* pPicture = nullptr;
-        if (FAILED(OleLoadPicture(m_pStream, m_nBytes, FALSE, IID_IPicture, reinterpret_cast<void**>(&pPicture))))
-            return nullptr;
-        return pPicture;
+        if (!m_stream.IsValid() || FAILED(m_stream.Get()->Seek(zero, STREAM_SEEK_SET, nullptr)))
+            return picture;
+        if (FAILED(OleLoadPicture(m_stream.Get(), m_nBytes, FALSE, IID_IPicture,
+                                  reinterpret_cast<void**>(picture.Put()))))
+            picture.Reset();
+        return picture;
     }
 
 private:
-    IStream* m_pStream = nullptr;
+    CScopedComPtr<IStream> m_stream;
     LONG m_nBytes;
 };
 
@@ -88,25 +79,21 @@ void PictureLoadingBench(const Options& options)
                                    Consume(dialog.LoadCharPicture() ? 1 : 0);
                                }});
     load.contenders.push_back({"OleLoadPicture alone", [&] {
-                                   IPicture* pPicture = streams[next].Decode();
+                                   const CScopedComPtr<IPicture> picture = streams[next].Decode();
                                    next = (next + 1) % chars.size();
-                                   Consume(pPicture != nullptr ? 1 : 0);
-                                   if (pPicture != nullptr)
-                                       pPicture->Release();
+                                   Consume(picture.IsValid() ? 1 : 0);
                                }});
     // The holder's own copy of the decoded bitmap, alone.
     load.contenders.push_back({"OleLoadPicture + CopyImage of its bitmap", [&] {
-                                   IPicture* pPicture = streams[next].Decode();
+                                   const CScopedComPtr<IPicture> picture = streams[next].Decode();
                                    next = (next + 1) % chars.size();
                                    OLE_HANDLE hHandle = 0;
-                                   if (pPicture != nullptr && SUCCEEDED(pPicture->get_Handle(&hHandle))) {
+                                   if (picture.IsValid() && SUCCEEDED(picture.Get()->get_Handle(&hHandle))) {
                                        HANDLE hBitmap = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(hHandle));
                                        HANDLE hCopy = CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
                                        Consume(hCopy != nullptr ? 1 : 0);
                                        DeleteObject(hCopy);
                                    }
-                                   if (pPicture != nullptr)
-                                       pPicture->Release();
                                }});
     Run(load, options);
 

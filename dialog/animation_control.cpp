@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/movable_block.h"
+
 namespace {
 
 // The system's setting for animations inside windows; on when it cannot be
@@ -30,12 +32,10 @@ long long NowMs()
 
 std::unique_ptr<CPaneAnimation> CCompose::AnimationOf(HGLOBAL hBlock, DWORD nBytes)
 {
-    const void* pData = ::GlobalLock(hBlock);
-    if (pData == nullptr)
+    const CMovableBlockLock lock(hBlock);
+    if (lock.Bytes() == nullptr)
         return nullptr;
-    std::unique_ptr<CPaneAnimation> pAnimation = CPaneAnimation::Create(pData, nBytes);
-    ::GlobalUnlock(hBlock);
-    return pAnimation;
+    return CPaneAnimation::Create(lock.Bytes(), nBytes);
 }
 
 void CCompose::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)

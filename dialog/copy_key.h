@@ -5,23 +5,18 @@
 
 #include <windows.h>
 
-class CCopyPictureKey {
-public:
-    CCopyPictureKey() = default;
-    ~CCopyPictureKey() { Remove(); }
-    CCopyPictureKey(const CCopyPictureKey&) = delete;
-    CCopyPictureKey& operator=(const CCopyPictureKey&) = delete;
+#include "framework/window_subclass.h"
 
+class CCopyPictureKey : public CWindowSubclass {
+public:
     // Watches hEdit's keys and sends nCommand to its parent for the key.
     void Install(HWND hEdit, UINT nCommand);
-    // Gives the edit box its own window procedure back; before it is gone.
-    void Remove();
+    void Remove() { Unsubclass(); }
+
+protected:
+    LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK EditProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
-
-    HWND m_hEdit = nullptr;
     UINT m_nCommand = 0;
-    WNDPROC m_pfnEditProc = nullptr;
     bool m_bSwallowControlC = false;
 };

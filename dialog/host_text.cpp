@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dialog/lookup_dialog.h"
 #include "framework/readable_memory.h"
 
 namespace {
@@ -44,4 +45,31 @@ bool ReadableTextLength(const wchar_t* psz, size_t* pnLength)
             return true;
         }
     }
+}
+
+LRESULT CCompose::OnHostText(WPARAM, LPARAM lParam)
+{
+    // The sender is told 1 whatever becomes of the text, even when no
+    // memory is left to show it.
+    AfxCallGuarded([&] { ShowHostText(reinterpret_cast<const wchar_t*>(lParam)); });
+    return 1;
+}
+
+void CCompose::ShowHostText(const wchar_t* pszText)
+{
+    // Null is the empty text; a text that cannot be read to its end leaves
+    // the description as it was.
+    size_t nLength = 0;
+    if (pszText != nullptr && !ReadableTextLength(pszText, &nLength))
+        return;
+    m_strDescription = CString(pszText, static_cast<int>(nLength));
+    ShowDescription();
+
+    // The dialog paints the picture pane on every paint, from outside the
+    // pane; invalidating the description's rectangle runs that paint too,
+    // so an answer that arrives inside a lookup still finds the new picture
+    // drawn afterwards.
+    RECT rcDescription{};
+    m_stDescription.GetClientRect(&rcDescription);
+    InvalidateRect(&rcDescription, FALSE);
 }

@@ -2,7 +2,8 @@
 // Texts whose pointers come from the host with message 1257. A pointer sent
 // from another process, or a stale one, may point anywhere: the text is read
 // only when this process's memory is readable from its first unit up to its
-// terminator.
+// terminator. The dialog's handler of the message, CCompose::OnHostText,
+// is in host_text.cpp beside the check.
 
 #include <cstddef>
 

@@ -46,7 +46,7 @@ BOOL CCompose::OnInitDialog()
 
     ShowDescription();
 
-    OpenPictureSource();
+    m_source.Open(m_strBasePath);
     LoadCharPicture();
     NamePicturePane();
 
@@ -71,5 +71,5 @@ void CCompose::OnDestroy()
     StopAnimation();
     m_copyKey.Remove();
     m_panePainting.Remove();
-    ClosePictureSource();
+    m_source.Close();
 }

@@ -51,13 +51,14 @@ public:
     CNivImage m_image;
     CStatic m_stDescription;
     CStatic m_stPicture;
-    bool m_bFolderMode = false;
-    CScopedModule m_hPictureLib;
-    const WORD* m_pCharIndex = nullptr;
-    CScopedLockedMovableBlock m_hCharIndex;
+    // Where the pictures come from; its state keeps the dialog's names.
+    CPictureSource m_source;
+    bool& m_bFolderMode = m_source.m_bFolderMode;
+    CScopedModule& m_hPictureLib = m_source.m_hPictureLib;
+    const WORD*& m_pCharIndex = m_source.m_pCharIndex;
+    CScopedLockedMovableBlock& m_hCharIndex = m_source.m_hCharIndex;
+    size_t& m_nCharIndexUnits = m_source.m_nCharIndexUnits;
     CEdit m_edChar;
-    // Whole code units in the index copy: the search never reads past them.
-    size_t m_nCharIndexUnits = 0;
     // m_image holds the character's own picture, not blank.gif or nothing.
     bool m_bOwnPictureShown = false;
     // The picture's own data as it was decoded, for copying it.
@@ -83,13 +84,6 @@ public:
     // The shown picture to the clipboard: a bitmap with its transparent
     // colour on white, and the GIF's own bytes.
     void CopyPicture();
-
-    // The picture source: the first library of kPictureLibraryNames that
-    // can be mapped, with a copy of its index, else the picture folder.
-    void OpenPictureSource();
-    // Maps this library and copies its index; false when it cannot be mapped.
-    bool OpenPictureLibrary(const CString& strPath);
-    void ClosePictureSource();
 
     // Paints the pane's inside, (1, 1) to (w - 2, h - 2): the hatch with the
     // current picture centred on it, its transparent colour letting the
@@ -120,12 +114,8 @@ protected:
 private:
     void ShowHostText(const wchar_t* pszText);
     void ShowDescription();
-    // m_strChar's picture, from the library or the folder; false when
-    // there is none. *pbBlank tells whether it is blank.gif.
-    bool ReadPicture(PictureRead* pRead, bool* pbBlank);
     // A packed bitmap (CF_DIB) of the picture on white, or empty.
     CScopedMovableBlock MakePictureDib();
-    void CopyCharIndex();
     // An animation of the decoded picture's data, or null for a still.
     static std::unique_ptr<CPaneAnimation> AnimationOf(HGLOBAL hData, DWORD nBytes);
     // Sets the timer for the frame after the one shown, due its delay after

@@ -6,24 +6,19 @@
 
 #include <windows.h>
 
+#include "framework/window_subclass.h"
+
 class CCompose;
 
-class CPanePainting {
+class CPanePainting : public CWindowSubclass {
 public:
-    CPanePainting() = default;
-    ~CPanePainting() { Remove(); }
-    CPanePainting(const CPanePainting&) = delete;
-    CPanePainting& operator=(const CPanePainting&) = delete;
-
     // Paints the dialog's pane inside after each paint of hPane's own.
     void Install(HWND hPane, CCompose* pDialog);
-    // Gives the pane its own window procedure back; before it is gone.
-    void Remove();
+    void Remove() { Unsubclass(); }
+
+protected:
+    LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    static LRESULT CALLBACK PaneProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
-
-    HWND m_hPane = nullptr;
     CCompose* m_pDialog = nullptr;
-    WNDPROC m_pfnPaneProc = nullptr;
 };

@@ -104,10 +104,8 @@ void CCompose::CopyPicture()
     // copy that cannot be made leaves the clipboard as it was.
     CScopedMovableBlock dib = MakePictureDib();
     CScopedMovableBlock gif;
-    if (const void* pData = ::GlobalLock(m_hPictureData.Get())) {
-        gif = CopyToMovableBlock(pData, m_nPictureBytes);
-        ::GlobalUnlock(m_hPictureData.Get());
-    }
+    if (const CMovableBlockLock data(m_hPictureData.Get()); data.Bytes() != nullptr)
+        gif = CopyToMovableBlock(data.Bytes(), m_nPictureBytes);
     const UINT nGifFormat = ::RegisterClipboardFormatW(kGifClipboardFormat);
     if (!dib.IsValid() || !gif.IsValid() || nGifFormat == 0)
         return;
@@ -137,16 +135,15 @@ void CCompose::OnContextMenu(HWND, POINT ptScreen)
     }
     CString strCopy;
     strCopy.LoadString(IDS_COPY_PICTURE);
-    HMENU hMenu = ::CreatePopupMenu();
-    if (hMenu == nullptr)
+    const CScopedMenu menu(::CreatePopupMenu());
+    if (!menu.IsValid())
         return;
     const UINT nState = CanCopyPicture() ? MF_ENABLED : MF_GRAYED;
     UINT nChosen = 0;
-    if (::AppendMenuW(hMenu, MF_STRING | nState, IDM_COPY_PICTURE, strCopy)) {
-        nChosen = static_cast<UINT>(::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+    if (::AppendMenuW(menu.Get(), MF_STRING | nState, IDM_COPY_PICTURE, strCopy)) {
+        nChosen = static_cast<UINT>(::TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
                                                      ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr));
     }
-    ::DestroyMenu(hMenu);
     if (nChosen == IDM_COPY_PICTURE)
         CopyPicture();
 }

@@ -15,8 +15,9 @@ bool CCompose::LoadCharPicture()
     bool bBlank = false;
     // No decode that fails is remembered: only proven data reaches the
     // decoder (a GIF's first frame rebuilt alone, its LZW data whole).
-    HBITMAP hBitmap =
-        ReadPicture(&read, &bBlank) ? DecodePictureBlock(std::move(read.decoder), read.nDecoderBytes) : nullptr;
+    HBITMAP hBitmap = m_source.Read(m_strBasePath, m_strChar, &read, &bBlank)
+                          ? DecodePictureBlock(std::move(read.decoder), read.nDecoderBytes)
+                          : nullptr;
     // The picture's own bytes, kept for copying and playing it while shown.
     m_hPictureData = hBitmap != nullptr ? std::move(read.own) : CScopedMovableBlock();
     m_nPictureBytes = m_hPictureData.IsValid() ? read.nOwnBytes : 0;

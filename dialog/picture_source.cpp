@@ -7,7 +7,6 @@
 #include <memory>
 #include <new>
 
-#include "dialog/lookup_dialog.h"
 #include "framework/whole_character.h"
 #include "framework/movable_block.h"
 #include "library/module_resources.h"
@@ -48,16 +47,16 @@ bool HasLoadableHeaders(HANDLE hFile)
 
 }  // namespace
 
-void CCompose::OpenPictureSource()
+void CPictureSource::Open(const CString& strBasePath)
 {
     for (const wchar_t* pszName : kPictureLibraryNames) {
-        if (OpenPictureLibrary(m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" + pszName))
+        if (OpenLibrary(strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" + pszName))
             return;
     }
     m_bFolderMode = true;
 }
 
-bool CCompose::OpenPictureLibrary(const CString& strPath)
+bool CPictureSource::OpenLibrary(const CString& strPath)
 {
     // The loader keeps a view of every file it refuses to map, so only a
     // file whose headers hold together reaches it. The file stays open
@@ -73,7 +72,7 @@ bool CCompose::OpenPictureLibrary(const CString& strPath)
     return true;
 }
 
-void CCompose::CopyCharIndex()
+void CPictureSource::CopyCharIndex()
 {
     // The dialog keeps its own copy so that the search never depends on how
     // long the library's resource memory stays mapped. An index whose range
@@ -104,7 +103,7 @@ void CCompose::CopyCharIndex()
     m_nCharIndexUnits = nUnits;
 }
 
-void CCompose::ClosePictureSource()
+void CPictureSource::Close()
 {
     // The index copy first, then the library, each freed by its owner.
     m_pCharIndex = nullptr;
@@ -177,11 +176,12 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
-bool CCompose::ReadPicture(PictureRead* pRead, bool* pbBlank)
+bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead,
+                          bool* pbBlank) const
 {
     *pbBlank = false;
     if (!m_bFolderMode) {
-        const WORD unit = m_strChar.IsEmpty() ? 0 : static_cast<WORD>(m_strChar.GetAt(0));
+        const WORD unit = strChar.IsEmpty() ? 0 : static_cast<WORD>(strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {
@@ -197,8 +197,8 @@ bool CCompose::ReadPicture(PictureRead* pRead, bool* pbBlank)
         }
     }
 
-    const CString strFolder = m_strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
-    CString strPath = strFolder + PictureFileStem(m_strChar) + L".gif";
+    const CString strFolder = strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
+    CString strPath = strFolder + PictureFileStem(strChar) + L".gif";
     if (::_waccess(strPath, 0) != 0) {
         strPath = strFolder + LUMBEK_BLANK_PICTURE;
         *pbBlank = true;

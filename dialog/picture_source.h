@@ -44,3 +44,35 @@ bool ReadPictureFile(const CString& strPath, PictureRead* pRead);
 // character itself (a surrogate pair whole) where a file name may hold it,
 // else empty.
 CString PictureFileStem(const CString& strChar);
+
+// The dialog's picture source for the dialog's life: the first library of
+// kPictureLibraryNames that can be mapped, with its own copy of the index,
+// or, when none can, the picture folder (folder mode). It reads a
+// character's picture from the library, else from the folder.
+class CPictureSource {
+public:
+    CPictureSource() = default;
+    CPictureSource(const CPictureSource&) = delete;
+    CPictureSource& operator=(const CPictureSource&) = delete;
+
+    // The source under the base directory: a library, else folder mode.
+    void Open(const CString& strBasePath);
+    // Maps this library and copies its index; false when it cannot be mapped.
+    bool OpenLibrary(const CString& strPath);
+    // The index copy first, then the library.
+    void Close();
+    // strChar's picture, from the library or the folder under strBasePath;
+    // false when there is none. *pbBlank tells whether it is blank.gif.
+    bool Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead, bool* pbBlank) const;
+
+    bool m_bFolderMode = false;
+    CScopedModule m_hPictureLib;
+    // The index copy, locked from its copy until the source closes.
+    const WORD* m_pCharIndex = nullptr;
+    CScopedLockedMovableBlock m_hCharIndex;
+    // Whole code units in the index copy: the search never reads past them.
+    size_t m_nCharIndexUnits = 0;
+
+private:
+    void CopyCharIndex();
+};

@@ -10,4 +10,5 @@
 #include "object.h"
 #include "wide_string.h"
 #include "win_app.h"
+#include "window_subclass.h"
 #include "wnd.h"

@@ -18,8 +18,15 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 CDialog::~CDialog()
 {
-    // The window is gone by now in every normal run; a wrapper must not keep
-    // a handle that the system may give to another window.
+    // The window is gone by now in every run (DoModal sees to it); should it
+    // still exist, it must not keep this object's address.
+    if (m_hWnd != nullptr && ::IsWindow(m_hWnd) &&
+        ::GetWindowLongPtrW(m_hWnd, DWLP_USER) == reinterpret_cast<LONG_PTR>(this)) {
+        ::SetWindowLongPtrW(m_hWnd, DWLP_USER, 0);
+        ::DestroyWindow(m_hWnd);
+    }
+    // A wrapper must not keep a handle that the system may give to another
+    // window.
     DetachAll();
 }
 
@@ -48,17 +55,28 @@ INT_PTR CDialog::DoModal()
     if (pTemplate == nullptr)
         return -1;
 
-    // The system's modal run disables the owner while the dialog runs and
-    // enables it again when the dialog ends through EndDialog. A WM_QUIT, or
-    // the window destroyed by someone else, ends the run without that, so
-    // the owner is given back as it was on every way out.
-    const HWND hOwner = ChooseOwner(m_pParentWnd);
-    const bool bOwnerEnabled = hOwner != nullptr && ::IsWindowEnabled(hOwner);
-    const INT_PTR nResult = ::DialogBoxIndirectParamW(hResource, static_cast<const DLGTEMPLATE*>(pTemplate), hOwner,
-                                                      &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
-    if (bOwnerEnabled && ::IsWindow(hOwner) && !::IsWindowEnabled(hOwner))
-        ::EnableWindow(hOwner, TRUE);
-    return nResult;
+    const CModalRunEnd runEnd(*this, ChooseOwner(m_pParentWnd));
+    return ::DialogBoxIndirectParamW(hResource, static_cast<const DLGTEMPLATE*>(pTemplate), runEnd.Owner(),
+                                     &CDialog::DialogProc, reinterpret_cast<LPARAM>(this));
+}
+
+// The system's modal run disables the owner while the dialog runs, enables
+// it again and destroys the window when the dialog ends through EndDialog.
+// A WM_QUIT, or the window destroyed by someone else, ends the run without
+// the first; so, on every way out of the run, the window is gone (one left
+// behind would point at an object that the caller is about to destroy) and
+// then the owner is given back as it was.
+CDialog::CModalRunEnd::CModalRunEnd(CDialog& rDialog, HWND hOwner)
+    : m_rDialog(rDialog), m_hOwner(hOwner), m_bOwnerEnabled(hOwner != nullptr && ::IsWindowEnabled(hOwner))
+{
+}
+
+CDialog::CModalRunEnd::~CModalRunEnd()
+{
+    if (m_rDialog.m_hWnd != nullptr && ::IsWindow(m_rDialog.m_hWnd))
+        ::DestroyWindow(m_rDialog.m_hWnd);
+    if (m_bOwnerEnabled && ::IsWindow(m_hOwner) && !::IsWindowEnabled(m_hOwner))
+        ::EnableWindow(m_hOwner, TRUE);
 }
 
 void CDialog::EndDialog(int nResult)
@@ -138,10 +156,10 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
     if (pDialog == nullptr)
         return FALSE;
 
-    INT_PTR nResult = FALSE;
     // A C++ exception (out of memory in a handler) ends that handler's work
-    // here; it must not unwind through the system's code.
-    AfxCallGuarded([&] { nResult = pDialog->HandleMessage(nMessage, wParam, lParam); });
+    // here, the message unhandled; it must not unwind through the system's code.
+    const INT_PTR nResult = AfxCallWindowGuarded(hWnd, nMessage, FALSE,
+                                                 [&] { return pDialog->HandleMessage(nMessage, wParam, lParam); });
 
     if (nMessage == WM_NCDESTROY) {
         // Last message of the window: the object may be destroyed after this,
@@ -198,8 +216,13 @@ BOOL CDialog::HandleInitDialog()
 {
     RECT rcBefore{};
     ::GetWindowRect(m_hWnd, &rcBefore);
-    BOOL bResult = FALSE;  // stays FALSE when initialisation ran out of memory
-    AfxCallGuarded([&] { bResult = OnInitDialog(); });
+    BOOL bResult = FALSE;
+    if (!AfxCallGuarded([&] { bResult = OnInitDialog(); })) {
+        // Initialisation that ran out of memory left the dialog half made,
+        // its controls perhaps unbound: it closes as if cancelled, once
+        // what was queued before has run, through its own cancel handling.
+        ::PostMessageW(m_hWnd, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
     RECT rcAfter{};
     ::GetWindowRect(m_hWnd, &rcAfter);
     // Centred only when initialisation neither moved nor showed the window.

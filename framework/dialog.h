@@ -41,6 +41,20 @@ protected:
     CWnd* m_pParentWnd;
 
 private:
+    class CModalRunEnd {
+    public:
+        CModalRunEnd(CDialog& rDialog, HWND hOwner);
+        ~CModalRunEnd();
+        CModalRunEnd(const CModalRunEnd&) = delete;
+        CModalRunEnd& operator=(const CModalRunEnd&) = delete;
+        HWND Owner() const { return m_hOwner; }
+
+    private:
+        CDialog& m_rDialog;
+        HWND m_hOwner;
+        bool m_bOwnerEnabled;
+    };
+
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
     BOOL HandleInitDialog();

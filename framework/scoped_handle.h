@@ -6,6 +6,7 @@
 // A policy names the handle type, the value that means "none" (null, or
 // INVALID_HANDLE_VALUE where the platform returns that on failure) and the
 // call that closes it, true when it did. A new kind is one policy and one alias line below.
+// COM interfaces are a kind too: their owner releases them.
 
 #include <windows.h>
 
@@ -30,6 +31,13 @@ public:
     }
 
     [[nodiscard]] Handle Get() const { return m_hHandle; }
+    // The place where a call that gives a new handle writes it (an out
+    // parameter); what was held is closed first.
+    [[nodiscard]] Handle* Put() noexcept
+    {
+        Reset();
+        return &m_hHandle;
+    }
     [[nodiscard]] bool IsValid() const { return m_hHandle != Policy::Empty(); }
 
     // The handle, no longer owned: the caller, or whom it hands it to, closes it.
@@ -107,6 +115,25 @@ struct MappedView {
     static bool Close(Handle pView) { return ::UnmapViewOfFile(pView) != FALSE; }
 };
 
+struct Menu {
+    using Handle = HMENU;
+    static Handle Empty() { return nullptr; }
+    static bool Close(Handle hMenu) { return ::DestroyMenu(hMenu) != FALSE; }
+};
+
+// A reference to a COM object: released, which deletes the object with its
+// last reference.
+template <class Interface>
+struct ComReference {
+    using Handle = Interface*;
+    static Handle Empty() { return nullptr; }
+    static bool Close(Handle pInterface)
+    {
+        pInterface->Release();
+        return true;
+    }
+};
+
 }  // namespace close_policy
 
 using CScopedModule = CScopedHandle<close_policy::Module>;                          // LoadLibrary(Ex)W
@@ -116,3 +143,6 @@ using CScopedKernelObject = CScopedHandle<close_policy::KernelObject>;          
 using CScopedMovableBlock = CScopedHandle<close_policy::MovableBlock>;              // GlobalAlloc
 using CScopedLockedMovableBlock = CScopedHandle<close_policy::LockedMovableBlock>;  // GlobalAlloc + GlobalLock
 using CScopedMappedView = CScopedHandle<close_policy::MappedView>;                  // MapViewOfFile
+using CScopedMenu = CScopedHandle<close_policy::Menu>;                              // CreatePopupMenu
+template <class Interface>
+using CScopedComPtr = CScopedHandle<close_policy::ComReference<Interface>>;         // an interface given by COM

@@ -27,29 +27,30 @@ void ClearUnusedPixelBytes(HBITMAP hBitmap)
 
 HBITMAP DecodePictureBlock(CScopedMovableBlock block, DWORD nBytes)
 {
-    IStream* pStream = nullptr;
-    if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, &pStream)) || pStream == nullptr)
-        return nullptr;
-    static_cast<void>(block.Release());  // the stream frees it from here on
-    IPicture* pPicture = nullptr;
-    const HRESULT hr = ::OleLoadPicture(pStream, static_cast<LONG>(nBytes), FALSE, IID_IPicture,
-                                        reinterpret_cast<void**>(&pPicture));
-    pStream->Release();
-    if (FAILED(hr) || pPicture == nullptr)
-        return nullptr;
+    CScopedComPtr<IPicture> picture;
+    {
+        CScopedComPtr<IStream> stream;
+        if (FAILED(::CreateStreamOnHGlobal(block.Get(), TRUE, stream.Put())) || !stream.IsValid())
+            return nullptr;
+        static_cast<void>(block.Release());  // the stream frees it from here on
+        // Released at once, whatever the decode gave: the data is no longer needed.
+        if (FAILED(::OleLoadPicture(stream.Get(), static_cast<LONG>(nBytes), FALSE, IID_IPicture,
+                                    reinterpret_cast<void**>(picture.Put()))) ||
+            !picture.IsValid())
+            return nullptr;
+    }
 
     // The picture object deletes its bitmap when released, so the holder
     // gets a copy of its own; anything but a bitmap is refused.
     HBITMAP hCopy = nullptr;
     SHORT nType = PICTYPE_UNINITIALIZED;
     OLE_HANDLE hHandle = 0;
-    if (SUCCEEDED(pPicture->get_Type(&nType)) && nType == PICTYPE_BITMAP &&
-        SUCCEEDED(pPicture->get_Handle(&hHandle)) && hHandle != 0) {
+    if (SUCCEEDED(picture.Get()->get_Type(&nType)) && nType == PICTYPE_BITMAP &&
+        SUCCEEDED(picture.Get()->get_Handle(&hHandle)) && hHandle != 0) {
         HANDLE hBitmap = reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(hHandle));
         hCopy = static_cast<HBITMAP>(::CopyImage(hBitmap, IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
         if (hCopy != nullptr)
             ClearUnusedPixelBytes(hCopy);
     }
-    pPicture->Release();
     return hCopy;
 }

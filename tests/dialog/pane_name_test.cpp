@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "framework/scoped_handle.h"
 #include "res/resource.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
@@ -48,21 +49,20 @@ struct Name {
 Name AccessibleName(HWND hWnd)
 {
     Name name;
-    IAccessible* pAccessible = nullptr;
+    CScopedComPtr<IAccessible> accessible;
     if (SUCCEEDED(AccessibleObjectFromWindow(hWnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
-                                             reinterpret_cast<void**>(&pAccessible))) &&
-        pAccessible != nullptr) {
+                                             reinterpret_cast<void**>(accessible.Put()))) &&
+        accessible.IsValid()) {
         VARIANT self;
         VariantInit(&self);
         self.vt = VT_I4;
         self.lVal = CHILDID_SELF;
         BSTR bstrName = nullptr;
-        if (SUCCEEDED(pAccessible->get_accName(self, &bstrName)) && bstrName != nullptr) {
+        if (SUCCEEDED(accessible.Get()->get_accName(self, &bstrName)) && bstrName != nullptr) {
             name.text = bstrName;
             name.bFromProxy = true;
             SysFreeString(bstrName);
         }
-        pAccessible->Release();
     }
     if (!name.bFromProxy) {
         wchar_t buffer[256] = {};

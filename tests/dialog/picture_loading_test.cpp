@@ -302,20 +302,17 @@ SHORT DecodedPictureType(const std::string& bytes)
         return PICTYPE_UNINITIALIZED;
     std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
     GlobalUnlock(hBlock);
-    IStream* pStream = nullptr;
-    if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &pStream))) {
+    CScopedComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, stream.Put()))) {
         GlobalFree(hBlock);
         return PICTYPE_UNINITIALIZED;
     }
-    IPicture* pPicture = nullptr;
+    CScopedComPtr<IPicture> picture;
     SHORT nType = PICTYPE_UNINITIALIZED;
-    if (SUCCEEDED(OleLoadPicture(pStream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                                 reinterpret_cast<void**>(&pPicture))) &&
-        pPicture != nullptr) {
-        pPicture->get_Type(&nType);
-        pPicture->Release();
-    }
-    pStream->Release();
+    if (SUCCEEDED(OleLoadPicture(stream.Get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                                 reinterpret_cast<void**>(picture.Put()))) &&
+        picture.IsValid())
+        picture.Get()->get_Type(&nType);
     return nType;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialog/picture_source.h"
+#include "framework/movable_block.h"
 #include "tests/support/compose_probe.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
@@ -312,6 +313,75 @@ TEST(PictureSource, FolderFileOverTheBoundIsRefusedUnread)
 // drivers look for, the bounds and their texts what library makers read:
 // changed here, libraries made before would show nothing, or the tools
 // would say one thing and the plug-in do another.
+// The bytes of a picture as the source read them, for comparing.
+std::string OwnBytes(const PictureRead& read)
+{
+    const CMovableBlockLock lock(read.own.Get());
+    if (lock.Bytes() == nullptr)
+        return std::string();
+    return std::string(static_cast<const char*>(lock.Bytes()), read.nOwnBytes);
+}
+
+// The source on its own, through its interface: a library's picture, else
+// the folder's file of the character, else blank.gif; folder mode when no
+// library maps.
+TEST(PictureSource, ReadsTheLibraryElseTheFolderElseBlank)
+{
+    BaseFolder base;
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'A', L"red_3x5"}}));
+    ASSERT_TRUE(base.AddFolderPicture(L"A.gif", L"gray_6x3"));
+    ASSERT_TRUE(base.AddFolderPicture(L"B.gif", L"green_7x4"));
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"cyan_4x8"));
+
+    // columns: folder mode, the character, the fixture read, whether it is blank.gif
+    struct Row {
+        bool bFolderMode;
+        const wchar_t* pszChar;
+        const wchar_t* pszFixture;
+        bool bBlank;
+    };
+    const Row rows[] = {
+        {false, L"A", L"red_3x5", false},
+        {false, L"B", L"green_7x4", false},
+        {false, L"C", L"cyan_4x8", true},
+        {true, L"A", L"gray_6x3", false},
+        {true, L"C", L"cyan_4x8", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::Message() << (row.bFolderMode ? "folder mode, " : "library, ") << row.pszChar);
+        CPictureSource source;
+        if (row.bFolderMode)
+            source.m_bFolderMode = true;
+        else
+            source.Open(base.Path().c_str());
+        ASSERT_EQ(source.m_bFolderMode, row.bFolderMode);
+        EXPECT_EQ(source.m_hPictureLib.IsValid(), !row.bFolderMode);
+        PictureRead read;
+        bool bBlank = false;
+        ASSERT_TRUE(source.Read(base.Path().c_str(), row.pszChar, &read, &bBlank));
+        EXPECT_EQ(bBlank, row.bBlank);
+        EXPECT_EQ(OwnBytes(read), test_support::FixtureGif(row.pszFixture));
+        EXPECT_TRUE(read.decoder.IsValid());
+        source.Close();
+        EXPECT_FALSE(source.m_hPictureLib.IsValid());
+        EXPECT_EQ(source.m_pCharIndex, nullptr);
+        EXPECT_FALSE(source.m_hCharIndex.IsValid());
+    }
+
+    // No library to map: folder mode from the start.
+    BaseFolder folderOnly;
+    ASSERT_TRUE(folderOnly.AddFolderPicture(L"B.gif", L"green_7x4"));
+    CPictureSource source;
+    source.Open(folderOnly.Path().c_str());
+    EXPECT_TRUE(source.m_bFolderMode);
+    PictureRead read;
+    bool bBlank = true;
+    ASSERT_TRUE(source.Read(folderOnly.Path().c_str(), L"B", &read, &bBlank));
+    EXPECT_FALSE(bBlank);
+    EXPECT_EQ(OwnBytes(read), test_support::FixtureGif(L"green_7x4"));
+    EXPECT_FALSE(source.Read(folderOnly.Path().c_str(), L"C", &read, &bBlank)) << "no blank.gif either";
+}
+
 TEST(PinnedValues, AreTheOnesLibrariesPeopleAndDriversKnow)
 {
     EXPECT_EQ(IDR_CHAR_INDEX, 5000);

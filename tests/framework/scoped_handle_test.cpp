@@ -1,15 +1,21 @@
-// The one owner of kernel handles, for every kind the product closes: it
-// closes exactly once, when it goes, when it is reset or when a move
-// replaces what it held, and never what it gave up or never held.
+// The one owner of kernel handles, menus and COM references, for every kind
+// the product closes: it closes exactly once, when it goes, when it is reset,
+// when a move replaces what it held or when a call is given its place to
+// write a new one, and never what it gave up or never held.
 
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <cstdint>
+#include <new>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "framework/movable_block.h"
 #include "framework/scoped_handle.h"
 
 namespace {
@@ -162,11 +168,68 @@ struct MappedViewKind {
     static bool IsOpen(const void* pView) { return IsMapped(pView); }
 };
 
+struct MenuKind {
+    using Owner = CScopedMenu;
+    static HMENU Open() { return ::CreatePopupMenu(); }
+    static HMENU FailToOpen() { return ::LoadMenuW(::GetModuleHandleW(nullptr), MAKEINTRESOURCEW(59999)); }
+    static bool IsOpen(HMENU hMenu) { return ::IsMenu(hMenu) != FALSE; }
+};
+
+// A COM object that says whether it still lives: it leaves the set of live
+// objects with its last reference.
+class CountedObject : public IUnknown {
+public:
+    static std::set<const void*>& Live()
+    {
+        static std::set<const void*> live;
+        return live;
+    }
+    CountedObject() { Live().insert(this); }
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppObject) override
+    {
+        if (iid != IID_IUnknown) {
+            *ppObject = nullptr;
+            return E_NOINTERFACE;
+        }
+        *ppObject = this;
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_nReferences; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG nLeft = --m_nReferences;
+        if (nLeft == 0) {
+            Live().erase(this);
+            delete this;
+        }
+        return nLeft;
+    }
+
+private:
+    virtual ~CountedObject() = default;
+    ULONG m_nReferences = 1;
+};
+
+struct ComReferenceKind {
+    using Owner = CScopedComPtr<IUnknown>;
+    static IUnknown* Open() { return new CountedObject(); }
+    // No class has the null id, and the thread has no apartment besides.
+    static IUnknown* FailToOpen()
+    {
+        IUnknown* pObject = nullptr;
+        static_cast<void>(::CoCreateInstance(GUID_NULL, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown,
+                                             reinterpret_cast<void**>(&pObject)));
+        return pObject;
+    }
+    static bool IsOpen(IUnknown* pObject) { return CountedObject::Live().count(pObject) != 0; }
+};
+
 template <class Kind>
 class ScopedHandle : public ::testing::Test {};
 
 using Kinds = ::testing::Types<ModuleKind, FileKind, FindKind, KernelObjectKind, MovableBlockKind,
-                               LockedMovableBlockKind, MappedViewKind>;
+                               LockedMovableBlockKind, MappedViewKind, MenuKind, ComReferenceKind>;
 class KindNames {
 public:
     template <class Kind>
@@ -184,6 +247,10 @@ public:
             return "movable_block";
         if (std::is_same_v<Kind, LockedMovableBlockKind>)
             return "locked_movable_block";
+        if (std::is_same_v<Kind, MenuKind>)
+            return "menu";
+        if (std::is_same_v<Kind, ComReferenceKind>)
+            return "com_reference";
         return "mapped_view";
     }
 };
@@ -254,6 +321,21 @@ TYPED_TEST(ScopedHandle, CloseReportsTheSystemsAnswerAndEmptiesTheOwner)
     EXPECT_TRUE(owner.Close()) << "nothing held counts as closed";
 }
 
+TYPED_TEST(ScopedHandle, PutClosesWhatWasHeldAndTakesWhatTheCallWrites)
+{
+    using Owner = typename TypeParam::Owner;
+    const auto hFirst = TypeParam::Open();
+    Owner owner(hFirst);
+    auto* pPlace = owner.Put();
+    EXPECT_FALSE(TypeParam::IsOpen(hFirst)) << "the handle held before stays open";
+    EXPECT_FALSE(owner.IsValid());
+    const auto hSecond = TypeParam::Open();
+    *pPlace = hSecond;  // as a call's out parameter
+    EXPECT_EQ(owner.Get(), hSecond);
+    owner.Reset();
+    EXPECT_FALSE(TypeParam::IsOpen(hSecond));
+}
+
 TYPED_TEST(ScopedHandle, WhatAFailedOpenGivesIsEmpty)
 {
     using Owner = typename TypeParam::Owner;
@@ -262,6 +344,29 @@ TYPED_TEST(ScopedHandle, WhatAFailedOpenGivesIsEmpty)
     const Owner empty;
     EXPECT_FALSE(empty.IsValid());
     EXPECT_EQ(empty.Get(), failed.Get());
+}
+
+// A lock of a block it does not own: the block locked while it lives, then
+// unlocked on every way out, and still its owner's.
+TEST(MovableBlockLock, LocksForItsLifetimeAndLeavesTheBlockToItsOwner)
+{
+    CScopedMovableBlock block(::GlobalAlloc(GMEM_MOVEABLE, 64));
+    ASSERT_TRUE(block.IsValid());
+    bool bThrown = false;
+    try {
+        const CMovableBlockLock lock(block.Get());
+        ASSERT_NE(lock.Bytes(), nullptr);
+        EXPECT_EQ(lock.Bytes(), ::GlobalLock(block.Get())) << "the block's own bytes";
+        ::GlobalUnlock(block.Get());
+        EXPECT_TRUE(IsLiveBlock(block.Get(), 1));
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+        bThrown = true;
+    }
+    EXPECT_TRUE(bThrown);
+    EXPECT_TRUE(IsLiveBlock(block.Get(), 0)) << "still locked after an exception";
+    const CMovableBlockLock none(nullptr);
+    EXPECT_EQ(none.Bytes(), nullptr);
 }
 
 }  // namespace

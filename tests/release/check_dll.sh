@@ -14,7 +14,9 @@ version="${2:-}"
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 # The README's list, "Installing": what a host's machine must have.
-allowed_imports="GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL USER32.DLL"
+allowed_imports="COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL USER32.DLL"
+# The subclasses of the edit box and the pane stand in the system's chain.
+required_functions="SetWindowSubclass DefSubclassProc RemoveWindowSubclass"
 # A plug-in lives in the host's process: it neither starts threads there nor
 # sees the host's faults before the host does.
 forbidden_functions="AddVectoredExceptionHandler AddVectoredContinueHandler SetUnhandledExceptionFilter
@@ -54,6 +56,9 @@ functions="$(awk '/^\tDLL Name: / { table = 1; next }
 [ -n "$functions" ] || fail "no imported functions found"
 for function in $forbidden_functions; do
     ! grep -qxF "$function" <<<"$functions" || fail "imports $function"
+done
+for function in $required_functions; do
+    grep -qxF "$function" <<<"$functions" || fail "does not import $function"
 done
 
 debug_sections="$("$objdump" -h "$dll" | awk '$2 ~ /^\.debug/ { print $2 }')"

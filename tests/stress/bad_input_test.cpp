@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dialog/lookup_dialog.h"
+#include "framework/scoped_handle.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
 #include "tests/support/plugin_runs.h"
@@ -680,17 +681,14 @@ long long LoaderLoss(const std::string& bytes)
         HGLOBAL hBlock = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
         std::memcpy(GlobalLock(hBlock), bytes.data(), bytes.size());
         GlobalUnlock(hBlock);
-        IStream* pStream = nullptr;
-        if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, &pStream))) {
+        CScopedComPtr<IStream> stream;
+        if (FAILED(CreateStreamOnHGlobal(hBlock, TRUE, stream.Put()))) {
             GlobalFree(hBlock);
             return;
         }
-        IPicture* pPicture = nullptr;
-        OleLoadPicture(pStream, static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
-                       reinterpret_cast<void**>(&pPicture));
-        if (pPicture != nullptr)
-            pPicture->Release();
-        pStream->Release();
+        CScopedComPtr<IPicture> picture;
+        OleLoadPicture(stream.Get(), static_cast<LONG>(bytes.size()), FALSE, IID_IPicture,
+                       reinterpret_cast<void**>(picture.Put()));
     };
     constexpr int kDecodes = 4;
     decode();

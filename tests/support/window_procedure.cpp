@@ -4,30 +4,17 @@
 
 namespace test_support {
 
-ScopedWindowProcedure* ScopedWindowProcedure::s_pCurrent = nullptr;
-
-ScopedWindowProcedure::ScopedWindowProcedure(HWND hWnd, Handler handler) : m_hWnd(hWnd), m_handler(std::move(handler))
+ScopedWindowProcedure::ScopedWindowProcedure(HWND hWnd, Handler handler) : m_handler(std::move(handler))
 {
-    s_pCurrent = this;
-    m_pOriginal = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ScopedWindowProcedure::WindowProc)));
+    Subclass(hWnd);
 }
 
-ScopedWindowProcedure::~ScopedWindowProcedure()
+LRESULT ScopedWindowProcedure::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
-    ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOriginal));
-    s_pCurrent = nullptr;
-}
-
-LRESULT CALLBACK ScopedWindowProcedure::WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
-{
-    ScopedWindowProcedure* pCurrent = s_pCurrent;
-    if (pCurrent == nullptr)
-        return ::DefWindowProcW(hWnd, nMessage, wParam, lParam);
     LRESULT lResult = 0;
-    if (pCurrent->m_handler(hWnd, nMessage, wParam, lParam, &lResult))
+    if (m_handler(GetSafeHwnd(), nMessage, wParam, lParam, &lResult))
         return lResult;
-    return ::CallWindowProcW(pCurrent->m_pOriginal, hWnd, nMessage, wParam, lParam);
+    return Default(nMessage, wParam, lParam);
 }
 
 }  // namespace test_support

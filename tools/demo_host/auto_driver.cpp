@@ -1,5 +1,6 @@
 #include "tools/demo_host/auto_driver.h"
 
+#include "framework/exceptions.h"
 #include "tools/demo_host/dialog_parts.h"
 #include "tools/demo_host/window_driving.h"
 
@@ -54,7 +55,10 @@ int AutoDriver::Finish()
 
 DWORD WINAPI AutoDriver::ThreadProc(void* pParam)
 {
-    return static_cast<DWORD>(static_cast<AutoDriver*>(pParam)->Run());
+    // A run that ran out of memory failed; its exception ends here.
+    DWORD nCode = 1;
+    AfxCallGuarded([&] { nCode = static_cast<DWORD>(static_cast<AutoDriver*>(pParam)->Run()); });
+    return nCode;
 }
 
 bool AutoDriver::Fail(const std::wstring& what)

@@ -3,6 +3,8 @@
 #include <cwchar>
 #include <vector>
 
+#include "framework/exceptions.h"
+
 namespace {
 
 constexpr wchar_t kClassName[] = L"LumbekDemoHost";
@@ -100,7 +102,10 @@ LRESULT CALLBACK HostWindow::WindowProc(HWND hWnd, UINT message, WPARAM wParam, 
     auto* pHost = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
     if (pHost == nullptr)
         return DefWindowProcW(hWnd, message, wParam, lParam);
-    const LRESULT result = pHost->OnMessage(message, wParam, lParam);
+    // The host's own work (texts, the log) may run out of memory: that
+    // message's handling ends, and the exception stays out of the system.
+    const LRESULT result =
+        AfxCallWindowGuarded(hWnd, message, 0, [&] { return pHost->OnMessage(message, wParam, lParam); });
     if (message == WM_NCDESTROY) {
         // Nothing of the object is reached through the window after this.
         SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "framework/scoped_handle.h"
 #include "tools/picture_library/parallel_work.h"
 
 namespace picture_library {
@@ -43,44 +44,25 @@ private:
     bool m_bJoined;
 };
 
-template <typename T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ~ComPtr()
-    {
-        if (m_p != nullptr)
-            m_p->Release();
-    }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    T* operator->() const { return m_p; }
-    T* Get() const { return m_p; }
-    T** Out() { return &m_p; }
-
-private:
-    T* m_p = nullptr;
-};
-
 // Decodes the first frame into 32-bit pixels, all of them, as a bitmap of
 // it would hold them.
 bool DecodesFirstFrame(IWICImagingFactory* pFactory, const PictureBytes& picture)
 {
-    ComPtr<IWICStream> stream;
-    ComPtr<IWICBitmapDecoder> decoder;
-    ComPtr<IWICBitmapFrameDecode> frame;
-    ComPtr<IWICFormatConverter> converter;
+    CScopedComPtr<IWICStream> stream;
+    CScopedComPtr<IWICBitmapDecoder> decoder;
+    CScopedComPtr<IWICBitmapFrameDecode> frame;
+    CScopedComPtr<IWICFormatConverter> converter;
     UINT nWidth = 0;
     UINT nHeight = 0;
-    if (FAILED(pFactory->CreateStream(stream.Out())) ||
-        FAILED(stream->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(picture.pData)),
+    if (FAILED(pFactory->CreateStream(stream.Put())) ||
+        FAILED(stream.Get()->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(picture.pData)),
                                             static_cast<DWORD>(picture.nBytes))) ||
         FAILED(pFactory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                 decoder.Out())) ||
-        FAILED(decoder->GetFrame(0, frame.Out())) || FAILED(pFactory->CreateFormatConverter(converter.Out())) ||
-        FAILED(converter->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
+                                                 decoder.Put())) ||
+        FAILED(decoder.Get()->GetFrame(0, frame.Put())) || FAILED(pFactory->CreateFormatConverter(converter.Put())) ||
+        FAILED(converter.Get()->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
                                      0.0, WICBitmapPaletteTypeCustom)) ||
-        FAILED(converter->GetSize(&nWidth, &nHeight)) || nWidth == 0 || nHeight == 0)
+        FAILED(converter.Get()->GetSize(&nWidth, &nHeight)) || nWidth == 0 || nHeight == 0)
         return false;
     // The checks before a decode bound the width (pictures::kMaxPictureSide).
     const UINT nStride = nWidth * kPixelBytes;
@@ -89,7 +71,7 @@ bool DecodesFirstFrame(IWICImagingFactory* pFactory, const PictureBytes& picture
     for (UINT y = 0; y < nHeight; y += nBandRows) {
         const WICRect rows = {0, static_cast<INT>(y), static_cast<INT>(nWidth),
                               static_cast<INT>(std::min(nBandRows, nHeight - y))};
-        if (FAILED(converter->CopyPixels(&rows, nStride, static_cast<UINT>(band.size()), band.data())))
+        if (FAILED(converter.Get()->CopyPixels(&rows, nStride, static_cast<UINT>(band.size()), band.data())))
             return false;
     }
     return true;
@@ -102,10 +84,10 @@ std::vector<bool> DecodeEach(const std::vector<PictureBytes>& pictures, Progress
     if (pictures.empty())
         return {};
     const ProcessApartment apartment;
-    ComPtr<IWICImagingFactory> factory;
+    CScopedComPtr<IWICImagingFactory> factory;
     if (!apartment.Joined() ||
         FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                reinterpret_cast<void**>(factory.Out()))))
+                                reinterpret_cast<void**>(factory.Put()))))
         throw ToolFailure(L"the system's picture decoder cannot be started");
     std::vector<char> decoded(pictures.size(), 0);
     RunInParallel(
