@@ -2,7 +2,6 @@
 
 #include "dialog/window_dpi.h"
 
-
 IMPLEMENT_DYNAMIC(CCompose, CDialog)
 
 BEGIN_MESSAGE_MAP(CCompose, CDialog)
@@ -36,8 +35,8 @@ BOOL CCompose::OnInitDialog()
 
     m_pTextFont = std::make_unique<CFont>();
     // Scaled with the dialog, whose template scales with its own font.
-    m_pTextFont->Attach(::CreateFontW(ScaleToDpi(kTextFontHeight, WindowDpi(m_hWnd)), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+    m_pTextFont->Attach(::CreateFontW(ScaleToDpi(kTextFontHeight, WindowDpi(m_hWnd)), 0, 0, 0, FW_NORMAL, FALSE, FALSE,
+                                      FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                       FF_SWISS | DEFAULT_PITCH, kTextFontFace));
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);

@@ -46,8 +46,7 @@ bool CPaneAnimation::Build(const void* pData, size_t nBytes)
     const std::uint32_t key = pictures::KeyColour(first);
     auto decode = [this](std::size_t nFrame, pictures::FrameImage& frame) { return m_reader.Decode(nFrame, frame); };
     m_pPlayer = std::make_unique<pictures::AnimationPlayer>(
-        decode, width, height, key, pictures::AnimationTimeline(m_reader.DelaysMs(), m_reader.LoopCount()),
-        m_pPixels);
+        decode, width, height, key, pictures::AnimationTimeline(m_reader.DelaysMs(), m_reader.LoopCount()), m_pPixels);
     ::GdiFlush();
     return m_pPlayer->Start();
 }

@@ -6,7 +6,8 @@
 // never draws its text, so the name changes no pixel.
 void CCompose::NamePicturePane()
 {
-    const bool bNoCharacter = m_strChar.IsEmpty() || (m_strChar.GetLength() == 1 && IsWhiteSpaceUnit(m_strChar.GetAt(0)));
+    const bool bNoCharacter =
+        m_strChar.IsEmpty() || (m_strChar.GetLength() == 1 && IsWhiteSpaceUnit(m_strChar.GetAt(0)));
     CString strName;
     if (m_bOwnPictureShown)
         strName.LoadString(IDS_PANE_PICTURE);

@@ -36,8 +36,8 @@ bool HasLoadableHeaders(HANDLE hFile)
     if (!::GetFileSizeEx(hFile, &size) || size.QuadPart <= 0)
         return false;
     const auto nFileBytes = static_cast<unsigned long long>(size.QuadPart);
-    const DWORD nHead = static_cast<DWORD>(nFileBytes < pictures::kLibraryHeadBytes ? nFileBytes
-                                                                                    : pictures::kLibraryHeadBytes);
+    const DWORD nHead =
+        static_cast<DWORD>(nFileBytes < pictures::kLibraryHeadBytes ? nFileBytes : pictures::kLibraryHeadBytes);
     std::unique_ptr<unsigned char[]> pHead(new (std::nothrow) unsigned char[nHead]);
     DWORD nRead = 0;
     if (pHead == nullptr || !::ReadFile(hFile, pHead.get(), nHead, &nRead, nullptr) || nRead != nHead)
@@ -176,8 +176,7 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
-bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead,
-                          bool* pbBlank) const
+bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead, bool* pbBlank) const
 {
     *pbBlank = false;
     if (!m_bFolderMode) {
@@ -207,4 +206,3 @@ bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, Pi
         return false;
     return ReadPictureFile(strPath, pRead);
 }
-

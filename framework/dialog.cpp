@@ -158,8 +158,8 @@ INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LP
 
     // A C++ exception (out of memory in a handler) ends that handler's work
     // here, the message unhandled; it must not unwind through the system's code.
-    const INT_PTR nResult = AfxCallWindowGuarded(hWnd, nMessage, FALSE,
-                                                 [&] { return pDialog->HandleMessage(nMessage, wParam, lParam); });
+    const INT_PTR nResult =
+        AfxCallWindowGuarded(hWnd, nMessage, FALSE, [&] { return pDialog->HandleMessage(nMessage, wParam, lParam); });
 
     if (nMessage == WM_NCDESTROY) {
         // Last message of the window: the object may be destroyed after this,

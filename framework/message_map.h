@@ -56,6 +56,8 @@ public:
     bool DispatchMessageMap(UINT nMessage, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 };
 
+// The message map macros keep the shape of the table they build.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                          \
 protected:                                             \
     static const AFX_MSGMAP* GetThisMessageMap();      \
@@ -86,3 +88,4 @@ protected:                                             \
     {WM_COMMAND, 0, (id), (id), &AfxThunkVoid<ThisClass, &ThisClass::memberFxn>},
 #define ON_BN_CLICKED(id, memberFxn) \
     {WM_COMMAND, BN_CLICKED, (id), (id), &AfxThunkVoid<ThisClass, &ThisClass::memberFxn>},
+// clang-format on

@@ -14,6 +14,7 @@ struct CRuntimeClass {
 
 #define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
 
+// clang-format off
 #define DECLARE_DYNAMIC(class_name)                          \
 public:                                                      \
     static const CRuntimeClass class##class_name;            \
@@ -26,6 +27,7 @@ public:                                                      \
     const CRuntimeClass* class_name::GetRuntimeClass() const {                  \
         return RUNTIME_CLASS(class_name);                                       \
     }
+// clang-format on
 
 class CObject {
 public:

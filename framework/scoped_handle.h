@@ -145,4 +145,4 @@ using CScopedLockedMovableBlock = CScopedHandle<close_policy::LockedMovableBlock
 using CScopedMappedView = CScopedHandle<close_policy::MappedView>;                  // MapViewOfFile
 using CScopedMenu = CScopedHandle<close_policy::Menu>;                              // CreatePopupMenu
 template <class Interface>
-using CScopedComPtr = CScopedHandle<close_policy::ComReference<Interface>>;         // an interface given by COM
+using CScopedComPtr = CScopedHandle<close_policy::ComReference<Interface>>;  // an interface given by COM

@@ -18,7 +18,8 @@ constexpr bool IsLowSurrogate(wchar_t ch)
 // The text's first character: its first unit, or the pair it starts with.
 inline CString FirstCharacter(const CString& strText)
 {
-    const bool bPair = strText.GetLength() >= 2 && IsHighSurrogate(strText.GetAt(0)) && IsLowSurrogate(strText.GetAt(1));
+    const bool bPair =
+        strText.GetLength() >= 2 && IsHighSurrogate(strText.GetAt(0)) && IsLowSurrogate(strText.GetAt(1));
     return strText.Left(bPair ? 2 : 1);
 }
 

@@ -31,8 +31,8 @@ protected:
     LRESULT Default(UINT nMessage, WPARAM wParam, LPARAM lParam);
 
 private:
-    static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam,
-                                         UINT_PTR nIdSubclass, DWORD_PTR nRefData);
+    static LRESULT CALLBACK SubclassProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, UINT_PTR nIdSubclass,
+                                         DWORD_PTR nRefData);
 
     HWND m_hWnd = nullptr;
 };

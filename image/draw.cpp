@@ -23,7 +23,10 @@ struct DrawWork {
     CDeletingMemoryDC dcStretch;
     CDeletingMemoryDC dcTransparent;
 
-    bool HasBackground() const { return dcBackground.GetSafeHdc() != nullptr && bmBackground.GetSafeHandle() != nullptr; }
+    bool HasBackground() const
+    {
+        return dcBackground.GetSafeHdc() != nullptr && bmBackground.GetSafeHandle() != nullptr;
+    }
 };
 
 // Where the picture lands and at what size, and where the target's
@@ -80,8 +83,7 @@ CDC* ComposeIcon(const CNivImage& image, CDC* pDC, const Placement& at, DrawWork
 
 // The picture stretched when asked, into a DC of its own; the image DC when
 // not, or null when the stretch DC cannot be made.
-CDC* StretchIfAsked(const CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy,
-                    UINT nFlags)
+CDC* StretchIfAsked(const CNivImage& image, CDC* pDC, const Placement& at, DrawWork& work, int cx, int cy, UINT nFlags)
 {
     if ((nFlags & DRAW_STRETCH) == 0)
         return &work.dcImage;

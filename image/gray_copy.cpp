@@ -107,8 +107,7 @@ void GrayConversion::Convert16(BYTE* pBits, int width, int height) const
         const unsigned red = (word >> 10) & 0x1F;
         const unsigned green = (word >> 5) & 0x1F;
         const unsigned blue = word & 0x1F;
-        if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)),
-                     static_cast<BYTE>(Widen5(blue))))
+        if (IsExempt(static_cast<BYTE>(Widen5(red)), static_cast<BYTE>(Widen5(green)), static_cast<BYTE>(Widen5(blue))))
             return;
         const unsigned gray = GrayOf(red, green, blue) * 0x421;
         p[0] = static_cast<BYTE>(gray & 0xFF);

@@ -14,8 +14,7 @@ constexpr COLORREF BLACK = RGB(0, 0, 0);
 // The disabled look: the figure of the picture in pSrc (every pixel neither
 // white nor transparent) embossed onto a white work bitmap, selected into
 // dcWork, whose white pixels then count as transparent.
-void DrawDisabledFigure(COLORREF clrTransparent, CDC* pDst, int cx, int cy, CDC* pSrc, CDC& dcWork,
-                        CBitmap& bmWork)
+void DrawDisabledFigure(COLORREF clrTransparent, CDC* pDst, int cx, int cy, CDC* pSrc, CDC& dcWork, CBitmap& bmWork)
 {
     // Declared so that the emboss source DC goes first, then the holder,
     // then the picture copy and the white canvas.

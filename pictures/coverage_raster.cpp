@@ -10,9 +10,15 @@ namespace {
 // Far beyond any buffer, near enough that a float keeps fractions of a pixel.
 constexpr float kFarAway = 1.0e5f;
 
-bool Usable(RasterPoint p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+bool Usable(RasterPoint p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y);
+}
 
-RasterPoint Between(RasterPoint a, RasterPoint b, float t) { return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t}; }
+RasterPoint Between(RasterPoint a, RasterPoint b, float t)
+{
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
+}
 
 int CurveLines(float nDeviation)
 {
@@ -21,7 +27,10 @@ int CurveLines(float nDeviation)
     return !(n >= 1) ? 1 : n > kMaxCurveLines ? kMaxCurveLines : static_cast<int>(n);
 }
 
-float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+float Length(float x, float y)
+{
+    return std::sqrt(x * x + y * y);
+}
 
 }  // namespace
 

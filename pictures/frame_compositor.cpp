@@ -55,7 +55,9 @@ void FrameCompositor::Restart()
 FrameCompositor::Area FrameCompositor::OnScreen(const FrameImage& frame) const
 {
     // In 64 bits: a rectangle's right edge may lie past what an int holds.
-    const auto clamp = [](std::int64_t v, int limit) { return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit)); };
+    const auto clamp = [](std::int64_t v, int limit) {
+        return static_cast<int>(std::clamp<std::int64_t>(v, 0, limit));
+    };
     Area area;
     area.left = clamp(frame.left, m_width);
     area.top = clamp(frame.top, m_height);

@@ -58,9 +58,9 @@ struct GifFrame {
 };
 
 struct GifExtension {
-    unsigned label = 0;  // 0xF9 graphic control, 0xFE comment, 0xFF application, 0x01 plain text
-    size_t at = 0;       // offset of its introducer, 0x21
-    size_t end = 0;      // just past its empty sub-block
+    unsigned label = 0;    // 0xF9 graphic control, 0xFE comment, 0xFF application, 0x01 plain text
+    size_t at = 0;         // offset of its introducer, 0x21
+    size_t end = 0;        // just past its empty sub-block
     size_t subBlocks = 0;  // data sub-blocks, the empty one not counted
 };
 

@@ -162,7 +162,8 @@ bool GifFrameReader::Decode(std::size_t nFrame, FrameImage& image)
         return false;
     const std::uint8_t* pTable = m_pData + frame.nTableAt;
     for (std::size_t i = 0; i < frame.nTableColours; ++i)
-        m_colours[i] = (std::uint32_t{pTable[3 * i]} << 16) | (std::uint32_t{pTable[3 * i + 1]} << 8) | pTable[3 * i + 2];
+        m_colours[i] =
+            (std::uint32_t{pTable[3 * i]} << 16) | (std::uint32_t{pTable[3 * i + 1]} << 8) | pTable[3 * i + 2];
 
     image.left = frame.left;
     image.top = frame.top;

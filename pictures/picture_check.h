@@ -27,15 +27,15 @@ constexpr unsigned long kMaxPictureFrames = 1024;
 constexpr size_t kMaxPictureBytes = size_t{64} << 20;
 
 enum class PictureRefusal {
-    None,           // may be decoded
-    Empty,          // no bytes
-    TooManyBytes,   // more than kMaxPictureBytes
-    UnknownFormat,  // neither GIF nor BMP (PNG, JPEG, icons and metafiles too)
-    Truncated,      // the data ends before the picture's own end
-    Malformed,      // blocks, chunks or headers that do not fit together
-    TooLarge,       // a side above kMaxPictureSide, or too many pixels in all
-    TooManyFrames,  // more than kMaxPictureFrames
-    NoColourTable,  // a GIF's first frame has neither a local nor a global table
+    None,              // may be decoded
+    Empty,             // no bytes
+    TooManyBytes,      // more than kMaxPictureBytes
+    UnknownFormat,     // neither GIF nor BMP (PNG, JPEG, icons and metafiles too)
+    Truncated,         // the data ends before the picture's own end
+    Malformed,         // blocks, chunks or headers that do not fit together
+    TooLarge,          // a side above kMaxPictureSide, or too many pixels in all
+    TooManyFrames,     // more than kMaxPictureFrames
+    NoColourTable,     // a GIF's first frame has neither a local nor a global table
     DamagedImageData,  // a GIF's first frame's LZW data is not whole (pictures/gif_lzw.h)
 };
 

@@ -29,7 +29,10 @@ std::int64_t Unzigzag(std::uint32_t value)
 }
 
 // A coordinate in sixteenths, as the reader keeps it.
-std::int32_t Sixteenths(float value) { return static_cast<std::int32_t>(std::lround(double{value} * 16)); }
+std::int32_t Sixteenths(float value)
+{
+    return static_cast<std::int32_t>(std::lround(double{value} * 16));
+}
 
 class PointWriter {
 public:

@@ -12,7 +12,10 @@ namespace {
 constexpr int kMaxNumberDigits = 32;
 constexpr int kMaxExponentDigits = 3;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 // Reads a number as JSON spells it from [*ppText, pEnd); moves *ppText past
 // it. Digits beyond the 18th of the whole part scale it, of the fraction are
@@ -105,7 +108,10 @@ StrokeRefusal Coordinate(double value, float* pCoordinate)
     return StrokeRefusal::None;
 }
 
-bool IsPathSpace(char c) { return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r'; }
+bool IsPathSpace(char c)
+{
+    return c == ' ' || c == ',' || c == '\t' || c == '\n' || c == '\r';
+}
 
 // One outline from the text of its path string.
 StrokeRefusal ParsePath(const char* p, const char* pEnd, std::vector<OutlineCommand>* pOutline)
@@ -118,12 +124,23 @@ StrokeRefusal ParsePath(const char* p, const char* pEnd, std::vector<OutlineComm
             break;
         OutlineCommand command;
         switch (*p++) {
-        case 'M': command.kind = OutlineCommand::Move; break;
-        case 'L': command.kind = OutlineCommand::Line; break;
-        case 'Q': command.kind = OutlineCommand::Quad; break;
-        case 'C': command.kind = OutlineCommand::Cubic; break;
-        case 'Z': command.kind = OutlineCommand::Close; break;
-        default: return StrokeRefusal::BadPath;
+        case 'M':
+            command.kind = OutlineCommand::Move;
+            break;
+        case 'L':
+            command.kind = OutlineCommand::Line;
+            break;
+        case 'Q':
+            command.kind = OutlineCommand::Quad;
+            break;
+        case 'C':
+            command.kind = OutlineCommand::Cubic;
+            break;
+        case 'Z':
+            command.kind = OutlineCommand::Close;
+            break;
+        default:
+            return StrokeRefusal::BadPath;
         }
         if (bClosed != (command.kind == OutlineCommand::Move))
             return StrokeRefusal::BadPath;
@@ -470,18 +487,30 @@ bool OnSteps(float value)
 const char* StrokeRefusalText(StrokeRefusal refusal)
 {
     switch (refusal) {
-    case StrokeRefusal::None: return "no fault";
-    case StrokeRefusal::Empty: return "no strokes";
-    case StrokeRefusal::TooManyBytes: return "too big";
-    case StrokeRefusal::Malformed: return "not stroke data";
-    case StrokeRefusal::MissingField: return "strokes or medians missing";
-    case StrokeRefusal::TooManyStrokes: return "too many strokes";
-    case StrokeRefusal::TooManyCommands: return "too many path commands";
-    case StrokeRefusal::TooManyPoints: return "too many median points";
-    case StrokeRefusal::CoordinateOutOfRange: return "coordinate out of range";
-    case StrokeRefusal::BadPath: return "bad outline path";
-    case StrokeRefusal::MediansMismatch: return "not one median a stroke";
-    case StrokeRefusal::BadRadical: return "radical stroke not a stroke";
+    case StrokeRefusal::None:
+        return "no fault";
+    case StrokeRefusal::Empty:
+        return "no strokes";
+    case StrokeRefusal::TooManyBytes:
+        return "too big";
+    case StrokeRefusal::Malformed:
+        return "not stroke data";
+    case StrokeRefusal::MissingField:
+        return "strokes or medians missing";
+    case StrokeRefusal::TooManyStrokes:
+        return "too many strokes";
+    case StrokeRefusal::TooManyCommands:
+        return "too many path commands";
+    case StrokeRefusal::TooManyPoints:
+        return "too many median points";
+    case StrokeRefusal::CoordinateOutOfRange:
+        return "coordinate out of range";
+    case StrokeRefusal::BadPath:
+        return "bad outline path";
+    case StrokeRefusal::MediansMismatch:
+        return "not one median a stroke";
+    case StrokeRefusal::BadRadical:
+        return "radical stroke not a stroke";
     }
     return "unknown fault";
 }

@@ -11,7 +11,10 @@ namespace {
 constexpr int kHalfCircleLines = 16;
 constexpr float kPi = 3.14159265358979f;
 
-float Distance(StrokePoint a, StrokePoint b) { return std::hypot(b.x - a.x, b.y - a.y); }
+float Distance(StrokePoint a, StrokePoint b)
+{
+    return std::hypot(b.x - a.x, b.y - a.y);
+}
 
 // A capsule around a to b (a disc where they meet), always turning the same
 // way, so that overlapping capsules add to one shape under the non-zero rule.
@@ -71,7 +74,8 @@ void AddOutline(CoverageRaster* pRaster, const std::vector<OutlineCommand>& outl
             here = to;
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     if (bOpen)

@@ -111,7 +111,7 @@ std::wstring CharData::Describe(char32_t cp) const
     std::vector<std::wstring> lines{first + L" " + f[kName]};
     lines.push_back(Labelled({{L"\u62FC\u97F3", &f[kMandarin]}, {L"\u7CA4\u8BED", &f[kCantonese]}}));  // 拼音, 粤语
     lines.push_back(Labelled({{L"\u90E8\u9996", &f[kRadical]}, {L"\u7B14\u753B", &f[kStrokes]}}));     // 部首, 笔画
-    lines.push_back(Labelled({{L"\u91CA\u4E49", &f[kDefinition]}}));                                    // 释义
+    lines.push_back(Labelled({{L"\u91CA\u4E49", &f[kDefinition]}}));                                   // 释义
 
     std::wstring text;
     for (const std::wstring& line : lines) {

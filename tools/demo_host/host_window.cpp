@@ -68,8 +68,8 @@ bool HostWindow::Create(HINSTANCE hInstance, int nShow)
     // window Tab and Enter like a dialog. Wide and low, so that the dialog,
     // centred on it, reaches beyond it: under Wine on X, a window shown
     // wholly inside another window's rectangle stays black on the screen.
-    m_hWnd = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"lumbek demo host", WS_OVERLAPPEDWINDOW,
-                             CW_USEDEFAULT, CW_USEDEFAULT, 760, 190, nullptr, nullptr, hInstance, this);
+    m_hWnd = CreateWindowExW(WS_EX_CONTROLPARENT, kClassName, L"lumbek demo host", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                             CW_USEDEFAULT, 760, 190, nullptr, nullptr, hInstance, this);
     if (m_hWnd == nullptr)
         return false;
     ShowWindow(m_hWnd, nShow);

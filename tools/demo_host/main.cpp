@@ -159,8 +159,9 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShow)
     const std::wstring pluginPath = options.basePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PLUGIN_FILE;
     const PluginLibrary plugin(pluginPath);
     if (plugin.Query() == nullptr)
-        return Report(log, options, L"cannot load the plug-in " + pluginPath + L" (error " +
-                                        std::to_wstring(GetLastError()) + L")", 2);
+        return Report(log, options,
+                      L"cannot load the plug-in " + pluginPath + L" (error " + std::to_wstring(GetLastError()) + L")",
+                      2);
     log.Write(L"plug-in loaded: " + pluginPath);
 
     int exitCode = 0;

@@ -4,12 +4,14 @@
 
 #include "tools/demo_host/char_data.h"
 
-ProgressLog::ProgressLog() : m_startTicks(GetTickCount64()) {}
+ProgressLog::ProgressLog() : m_startTicks(GetTickCount64())
+{
+}
 
 bool ProgressLog::OpenFile(const std::wstring& path)
 {
-    m_file.Reset(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    m_file.Reset(CreateFileW(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                             FILE_ATTRIBUTE_NORMAL, nullptr));
     return m_file.IsValid();
 }
 

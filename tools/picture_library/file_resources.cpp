@@ -89,8 +89,8 @@ size_t FileResources::FindEntry(size_t nAt, const wchar_t* pszName, std::uint16_
             return 0;
         const std::uint32_t nName = Read(nEntryAt, 4);
         const bool bNamed = (nName & kHighBit) != 0;
-        const bool bMatch = bFirst || (pszName != nullptr ? bNamed && NamesMatch(nName & ~kHighBit, pszName)
-                                                           : !bNamed && nName == nId);
+        const bool bMatch =
+            bFirst || (pszName != nullptr ? bNamed && NamesMatch(nName & ~kHighBit, pszName) : !bNamed && nName == nId);
         if (bMatch)
             return nEntryAt;
     }

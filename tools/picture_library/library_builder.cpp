@@ -16,7 +16,6 @@
 namespace picture_library {
 namespace {
 
-
 // Reads the file into its slot, exactly the size listed, and checks it as
 // the plug-in checks a picture before decoding it; what is wrong, or empty.
 std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
@@ -96,8 +95,8 @@ Outcome EncodeAllStrokes(const std::vector<PictureSource>& sources, bool bKeepGo
 }  // namespace
 
 Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring& outputPath,
-                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters,
-                     size_t* pnNotDecoded, size_t* pnWithStrokes)
+                     const BuildOptions& options, ProgressLine* pProgress, size_t* pnCharacters, size_t* pnNotDecoded,
+                     size_t* pnWithStrokes)
 {
     std::vector<PictureSource> sources;
     Outcome outcome = ListPictures(inputs, ListingOptions{options.nMaxCharacters, options.bKeepGoing}, &sources);
@@ -187,8 +186,8 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
         return written;
     *pnCharacters = sources.size();
     if (pnWithStrokes != nullptr)
-        *pnWithStrokes = static_cast<size_t>(std::count_if(sources.begin(), sources.end(),
-                                                           [](const PictureSource& s) { return s.HasStrokes(); }));
+        *pnWithStrokes = static_cast<size_t>(
+            std::count_if(sources.begin(), sources.end(), [](const PictureSource& s) { return s.HasStrokes(); }));
     return outcome;
 }
 

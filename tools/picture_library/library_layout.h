@@ -23,7 +23,8 @@ inline LibraryLayout LayoutOfHead(const unsigned char* pHead, size_t nBytes)
     if (pictures::SectionsStartOnPages(pHead, nBytes))
         return LibraryLayout::Mapped;
     // Whether the sections fit the file is check's own finding, told apart.
-    const bool bLibrary = pictures::CheckLibraryHeaders(pHead, nBytes, ~std::uint64_t{0}) == pictures::LibraryHeaders::Fit;
+    const bool bLibrary =
+        pictures::CheckLibraryHeaders(pHead, nBytes, ~std::uint64_t{0}) == pictures::LibraryHeaders::Fit;
     return bLibrary ? LibraryLayout::Copied : LibraryLayout::Unknown;
 }
 

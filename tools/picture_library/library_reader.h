@@ -50,7 +50,10 @@ public:
     // Its declared size, without reading it; 0 when there is none.
     std::uint32_t DeclaredPictureBytes(size_t nPosition) const;
     // The position's strokes, decoded.
-    StrokeLookup Strokes(size_t nPosition) const { return pictures::LookUpLibraryStrokes(m_source->Resources(), nPosition); }
+    StrokeLookup Strokes(size_t nPosition) const
+    {
+        return pictures::LookUpLibraryStrokes(m_source->Resources(), nPosition);
+    }
 
 private:
     std::unique_ptr<LibrarySource> m_source;

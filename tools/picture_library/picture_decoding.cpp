@@ -56,12 +56,12 @@ bool DecodesFirstFrame(IWICImagingFactory* pFactory, const PictureBytes& picture
     UINT nHeight = 0;
     if (FAILED(pFactory->CreateStream(stream.Put())) ||
         FAILED(stream.Get()->InitializeFromMemory(static_cast<BYTE*>(const_cast<void*>(picture.pData)),
-                                            static_cast<DWORD>(picture.nBytes))) ||
-        FAILED(pFactory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand,
-                                                 decoder.Put())) ||
+                                                  static_cast<DWORD>(picture.nBytes))) ||
+        FAILED(
+            pFactory->CreateDecoderFromStream(stream.Get(), nullptr, WICDecodeMetadataCacheOnDemand, decoder.Put())) ||
         FAILED(decoder.Get()->GetFrame(0, frame.Put())) || FAILED(pFactory->CreateFormatConverter(converter.Put())) ||
         FAILED(converter.Get()->Initialize(frame.Get(), GUID_WICPixelFormat32bppBGRA, WICBitmapDitherTypeNone, nullptr,
-                                     0.0, WICBitmapPaletteTypeCustom)) ||
+                                           0.0, WICBitmapPaletteTypeCustom)) ||
         FAILED(converter.Get()->GetSize(&nWidth, &nHeight)) || nWidth == 0 || nHeight == 0)
         return false;
     // The checks before a decode bound the width (pictures::kMaxPictureSide).

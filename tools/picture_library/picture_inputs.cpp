@@ -106,12 +106,14 @@ public:
         const bool bStrokes = EndsWithJson(FileNameOf(path));
         wchar_t ch = 0;
         if (NamesCharacterBeyondTheBmp(FileNameOf(path))) {
-            m_outcome.Add(L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
-                          L"put it in the picture folder (" + PictureFolderShown() + L"): " + path);
+            m_outcome.Add(
+                L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
+                L"put it in the picture folder (" +
+                PictureFolderShown() + L"): " + path);
             return;
         }
-        const bool bNamed = bStrokes ? CharacterOfStrokeFileName(FileNameOf(path), &ch)
-                                     : CharacterOfFileName(FileNameOf(path), &ch);
+        const bool bNamed =
+            bStrokes ? CharacterOfStrokeFileName(FileNameOf(path), &ch) : CharacterOfFileName(FileNameOf(path), &ch);
         if (!bNamed) {
             const std::wstring extension = bStrokes ? L".json" : L".gif";
             m_outcome.Add(L"not named after one character (\"X" + extension + L"\" or \"U+XXXX" + extension +

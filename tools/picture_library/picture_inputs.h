@@ -28,8 +28,8 @@ bool NamesCharacterBeyondTheBmp(const std::wstring& fileName);
 // One character of the library: its GIF picture, its stroke file, or both.
 struct PictureSource {
     wchar_t ch;
-    std::wstring path;  // the GIF picture; empty: none
-    size_t nBytes;      // as listed
+    std::wstring path;        // the GIF picture; empty: none
+    size_t nBytes;            // as listed
     std::wstring strokePath;  // the stroke file; empty: none
     size_t nStrokeBytes = 0;  // as listed
 

@@ -39,7 +39,8 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
             continue;
         }
         if (pictures::FindInCharIndex(index.data(), index.size(), index[p]) != static_cast<int>(p)) {
-            findings.reasons[p] = L"the index search does not find it here (index out of order, or the character twice)";
+            findings.reasons[p] =
+                L"the index search does not find it here (index out of order, or the character twice)";
             continue;
         }
         // A character with strokes and no GIF is shown by its strokes.
@@ -76,8 +77,8 @@ std::wstring CombinedReason(const std::wstring& pictureReason, const std::wstrin
 
 std::vector<std::wstring> OverPaneWarnings(const std::vector<std::wstring>& overPane)
 {
-    const std::wstring area = std::to_wstring(pictures::kPanePictureWidth) + L" x " +
-                              std::to_wstring(pictures::kPanePictureHeight);
+    const std::wstring area =
+        std::to_wstring(pictures::kPanePictureWidth) + L" x " + std::to_wstring(pictures::kPanePictureHeight);
     std::vector<std::wstring> lines;
     for (size_t i = 0; i < overPane.size() && i < kWarningsNamed; ++i)
         lines.push_back(L"warning: larger than the pane (" + area + L" pixels at 96 DPI), cut off: " + overPane[i]);

@@ -26,7 +26,9 @@ std::wstring Duration(std::uint64_t nSeconds)
 
 }  // namespace
 
-ProgressLine::ProgressLine(bool bShown) : m_bShown(bShown) {}
+ProgressLine::ProgressLine(bool bShown) : m_bShown(bShown)
+{
+}
 
 void ProgressLine::Start(const std::wstring& what, size_t nTotal)
 {

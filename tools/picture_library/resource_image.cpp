@@ -14,8 +14,8 @@ namespace {
 // little-endian: the same bytes from the Windows program and the native one.
 namespace pe {
 constexpr size_t kDosHeaderBytes = 64;
-constexpr size_t kDosNewHeaderAt = 0x3C;  // e_lfanew
-constexpr std::uint16_t kDosSignature = 0x5A4D;  // "MZ"
+constexpr size_t kDosNewHeaderAt = 0x3C;            // e_lfanew
+constexpr std::uint16_t kDosSignature = 0x5A4D;     // "MZ"
 constexpr std::uint32_t kNtSignature = 0x00004550;  // "PE\0\0"
 
 // The file header, after the signature.
@@ -31,10 +31,9 @@ constexpr std::uint16_t kExecutableImage = 0x0002, kLineNumbersStripped = 0x0004
 constexpr size_t kOptionalHeaderAt = kFileHeaderAt + kFileHeaderBytes;
 constexpr size_t kMagic = 0, kSizeOfInitializedData = 8, kAddressOfEntryPoint = 16, kImageBase = 24,
                  kSectionAlignment = 32, kFileAlignment = 36, kMajorOperatingSystemVersion = 40,
-                 kMajorSubsystemVersion = 48, kSizeOfImage = 56, kSizeOfHeaders = 60, kCheckSum = 64,
-                 kSubsystem = 68, kDllCharacteristics = 70, kSizeOfStackReserve = 72, kSizeOfStackCommit = 80,
-                 kSizeOfHeapReserve = 88, kSizeOfHeapCommit = 96, kNumberOfRvaAndSizes = 108,
-                 kDataDirectories = 112;
+                 kMajorSubsystemVersion = 48, kSizeOfImage = 56, kSizeOfHeaders = 60, kCheckSum = 64, kSubsystem = 68,
+                 kDllCharacteristics = 70, kSizeOfStackReserve = 72, kSizeOfStackCommit = 80, kSizeOfHeapReserve = 88,
+                 kSizeOfHeapCommit = 96, kNumberOfRvaAndSizes = 108, kDataDirectories = 112;
 constexpr size_t kDataDirectoryCount = 16;
 constexpr size_t kDataDirectoryBytes = 8;
 constexpr size_t kOptionalHeaderBytes = kDataDirectories + kDataDirectoryCount * kDataDirectoryBytes;  // 240
@@ -45,8 +44,8 @@ constexpr std::uint16_t kHighEntropyVa = 0x0020, kDynamicBase = 0x0040, kNxCompa
 constexpr size_t kNtHeadersBytes = kOptionalHeaderAt + kOptionalHeaderBytes;
 
 // A section header.
-constexpr size_t kSectionName = 0, kVirtualSize = 8, kVirtualAddress = 12, kSizeOfRawData = 16,
-                 kPointerToRawData = 20, kSectionCharacteristics = 36;
+constexpr size_t kSectionName = 0, kVirtualSize = 8, kVirtualAddress = 12, kSizeOfRawData = 16, kPointerToRawData = 20,
+                 kSectionCharacteristics = 36;
 constexpr std::uint32_t kInitializedData = 0x00000040, kMemoryRead = 0x40000000;
 
 // The resource tree.
@@ -128,7 +127,7 @@ struct Layout {
     size_t nDataEntriesAt = 0;
     size_t nStringsAt = 0;
     size_t nDataAt = 0;
-    size_t nSectionBytes = 0;  // unaligned
+    size_t nSectionBytes = 0;    // unaligned
     std::vector<size_t> dataAt;  // by entry
     bool bDuplicates = false;
     std::uint32_t nFileAlignment = kFileAlignment;  // also the headers' bytes
@@ -332,8 +331,7 @@ private:
                 Put16(m_pImage, nAt + pe::kUnitBytes * (1 + i), static_cast<std::uint16_t>(name.text[i]));
             m_nStringAt += StringBytes(name);
         }
-        const std::uint32_t nTarget =
-            static_cast<std::uint32_t>(nTargetAt) | (bDirectory ? pe::kDataIsDirectory : 0);
+        const std::uint32_t nTarget = static_cast<std::uint32_t>(nTargetAt) | (bDirectory ? pe::kDataIsDirectory : 0);
         const size_t nEntryAt = nDirectoryAt + pe::kDirectoryBytes + nIndex * pe::kDirectoryEntryBytes;
         Put32(m_pImage, m_layout.nFileAlignment + nEntryAt, nName);
         Put32(m_pImage, m_layout.nFileAlignment + nEntryAt + 4, nTarget);

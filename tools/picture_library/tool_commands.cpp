@@ -61,8 +61,10 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     const std::wstring& output = command.paths[0];
     // The library first: a folder there is the pictures named first.
     if (InfoOf(output).kind == PathKind::Folder) {
-        ReportError(L"wrong order: " + output + L" is a folder, not the library to write; the library comes first, "
-                    L"then its pictures: " + Synopsis(CommandFor(Verb::Build)));
+        ReportError(L"wrong order: " + output +
+                    L" is a folder, not the library to write; the library comes first, "
+                    L"then its pictures: " +
+                    Synopsis(CommandFor(Verb::Build)));
         return kExitWrongUse;
     }
     const std::vector<std::wstring> inputs(command.paths.begin() + 1, command.paths.end());
@@ -74,8 +76,7 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     size_t nCharacters = 0;
     size_t nNotDecoded = 0;
     size_t nWithStrokes = 0;
-    const Outcome outcome =
-        BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded, &nWithStrokes);
+    const Outcome outcome = BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded, &nWithStrokes);
     NoteNotDecoded(nNotDecoded, L"build", L"build --check");
     if (!outcome.ok)
         return Refuse(outcome);
@@ -131,10 +132,9 @@ int Extract(const CommandLine& command)
     size_t nWritten = 0;
     size_t nSkipped = 0;
     size_t nStrokeFiles = 0;
-    const Outcome outcome =
-        ExtractLibrary(command.paths[0], command.paths[1],
-                       command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat, &progress,
-                       &nWritten, &nSkipped, &nStrokeFiles);
+    const Outcome outcome = ExtractLibrary(command.paths[0], command.paths[1],
+                                           command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat,
+                                           &progress, &nWritten, &nSkipped, &nStrokeFiles);
     if (!outcome.ok)
         return Refuse(outcome);
     const std::wstring strokes =

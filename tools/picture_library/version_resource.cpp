@@ -112,7 +112,10 @@ std::vector<unsigned char> LibraryVersionResource()
     VersionBlock stringFileInfo{L"StringFileInfo", kTextValue, 0, {}, {strings}};
     VersionBlock var{L"Translation", kBinaryValue, static_cast<std::uint16_t>(translation.size()), translation, {}};
     VersionBlock varFileInfo{L"VarFileInfo", kTextValue, 0, {}, {var}};
-    VersionBlock root{L"VS_VERSION_INFO", kBinaryValue, static_cast<std::uint16_t>(fixedBytes.size()), fixedBytes,
+    VersionBlock root{L"VS_VERSION_INFO",
+                      kBinaryValue,
+                      static_cast<std::uint16_t>(fixedBytes.size()),
+                      fixedBytes,
                       {stringFileInfo, varFileInfo}};
     std::vector<unsigned char> bytes;
     Append(root, &bytes);
