@@ -7,7 +7,7 @@ packages=(
     cmake make
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-x86-64-win32
-    clang lld llvm clang-tidy
+    clang lld llvm clang-tidy clang-format
     googletest g++
     libcairo2-dev libexpat1-dev
     wine64
@@ -30,6 +30,7 @@ programs=(
     Xvfb:xvfb
     clang-14:clang-14
     ld.lld-14:lld-14
+    clang-format-14:clang-format-14
 )
 missing=()
 for package in "${packages[@]}"; do
