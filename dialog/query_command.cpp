@@ -1,5 +1,6 @@
 #include "dialog/lookup_dialog.h"
 
+#include "framework/exceptions.h"
 #include "framework/whole_character.h"
 
 void CCompose::OnQuery()
@@ -17,9 +18,13 @@ void CCompose::OnQuery()
 
     if (m_hHostWnd != nullptr) {
         // Synchronous: the host may answer with a new description before
-        // this returns, and the text pointer is valid only until then.
-        ::SendMessageW(m_hHostWnd, WM_COMPOSE_QUERY, reinterpret_cast<WPARAM>(m_hWnd),
-                       reinterpret_cast<LPARAM>(m_strChar.GetString()));
+        // this returns, and the text pointer is valid only until then. An
+        // exception from the host's own handler stops here, so that the
+        // lookup still shows its picture.
+        AfxCallGuarded([&] {
+            ::SendMessageW(m_hHostWnd, WM_COMPOSE_QUERY, reinterpret_cast<WPARAM>(m_hWnd),
+                           reinterpret_cast<LPARAM>(m_strChar.GetString()));
+        });
         // The host may also have destroyed the dialog meanwhile.
         if (m_hWnd == nullptr)
             return;

@@ -345,8 +345,9 @@ TEST(BadHost, AnExceptionThrownByTheHostsHandlerStopsInTheDialog)
                     const int nBefore = throwing.Notifications();
                     driver.PressKey(VK_RETURN);
                     DialogDriver::WaitUntil([&] { return throwing.Notifications() > nBefore; });
-                    // Painted by the dialog's loop, once it is back there.
-                    test_support::PaintNow(driver);
+                    // Painted by the dialog's loop once it is back there,
+                    // from the lookup's own invalidation: none is forced.
+                    DialogDriver::WaitUntil([&] { return test_support::PaneCentre(driver) == lookup.shown; });
                     shown.push_back(driver.IsOpen() ? test_support::PaneCentre(driver) : CLR_INVALID);
                     descriptions.push_back(driver.ItemText(IDC_DESCRIPTION));
                 }
