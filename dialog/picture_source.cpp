@@ -18,8 +18,6 @@
 
 namespace {
 
-// Whether the headers at the start of the open file hold together as the
-// loader needs them.
 // A new movable block holding what the decoder is given of proven data
 // (the canonical GIF, or the BMP as it is); empty when it cannot be had.
 CScopedMovableBlock CopyForDecoder(const void* pData, const pictures::PictureProof& proof)

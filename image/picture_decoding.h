@@ -1,6 +1,6 @@
 #pragma once
-// Decoding picture data into a bitmap for the image holder, as the plug-in
-// and the library tools both do it.
+// Decoding proven picture data into a bitmap for the image holder, with the
+// system's decoder, as the dialog's picture loading does it.
 
 #include <windows.h>
 
