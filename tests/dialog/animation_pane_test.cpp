@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "dialog/lookup_dialog.h"
+#include "dialog/picture_pane.h"
 #include "res/resource.h"
 #include "tests/dialog/pane_snapshot.h"
 #include "tests/support/host_harness.h"
@@ -54,8 +54,8 @@ const PaneReader& Reader()
     return reader;
 }
 
-// Asks on the dialog's thread whether the frame timer is set, by killing it:
-// the answer is true only for a timer that was running.
+// Asks on the dialog's thread whether the pane's frame timer is set, by
+// killing it: the answer is true only for a timer that was running.
 class TimerProbe {
 public:
     TimerProbe()
@@ -83,10 +83,10 @@ public:
         DialogDriver::WaitUntil([&] { return m_nReached.load() >= nTicket; });
     }
 
-    bool WasRunning(HWND hDialog) const
+    bool WasRunning(HWND hPane) const
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(hDialog), SMTO_NORMAL, 2000, &result);
+        SendMessageTimeoutW(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(hPane), SMTO_NORMAL, 2000, &result);
         return result != 0;
     }
 
@@ -94,7 +94,7 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
     {
         if (nMessage == WM_APP)
-            return KillTimer(reinterpret_cast<HWND>(lParam), CCompose::kFrameTimer) ? 1 : 0;
+            return KillTimer(reinterpret_cast<HWND>(lParam), CPicturePane::kFrameTimer) ? 1 : 0;
         if (nMessage == kReached) {
             reinterpret_cast<const TimerProbe*>(lParam)->m_nReached.store(static_cast<unsigned>(wParam));
             return 0;
@@ -168,21 +168,23 @@ std::wstring WaitForPane(const DialogDriver& d, const FramedPicture& picture)
     return differences;
 }
 
-// The frame timer's message, as the timer would deliver it.
+// The pane's frame timer's message, as the timer would deliver it.
 void StepFrame(const DialogDriver& d)
 {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(d.Dialog(), WM_TIMER, CCompose::kFrameTimer, 0, SMTO_NORMAL, 2000, &result);
+    SendMessageTimeoutW(d.Item(IDC_PICTURE), WM_TIMER, CPicturePane::kFrameTimer, 0, SMTO_NORMAL, 2000, &result);
 }
 
-// A click in the middle of the pane, posted to the dialog as the system
-// delivers it: the pane is transparent to the mouse.
+// A click in the middle of the pane, posted to the pane as the system
+// delivers it: the pane takes its own clicks.
 void ClickPane(const DialogDriver& d)
 {
-    const RECT rc = d.ItemRect(IDC_PICTURE);
-    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    PostMessageW(d.Dialog(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(d.Dialog(), WM_LBUTTONUP, 0, at);
+    HWND hPane = d.Item(IDC_PICTURE);
+    RECT rc{};
+    GetClientRect(hPane, &rc);
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    PostMessageW(hPane, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hPane, WM_LBUTTONUP, 0, at);
     // A click not taken in time shows in the script's next check.
     Timers().WaitForPostedMessages();
 }
@@ -195,7 +197,10 @@ struct Seen {
     {
         panes.emplace_back(step, WaitForPane(d, picture));
     }
-    void Timer(const std::string& step, const DialogDriver& d) { timers.emplace_back(step, Timers().WasRunning(d.Dialog())); }
+    void Timer(const std::string& step, const DialogDriver& d)
+    {
+        timers.emplace_back(step, Timers().WasRunning(d.Item(IDC_PICTURE)));
+    }
 };
 
 using Timings = std::vector<std::pair<std::string, bool>>;
