@@ -55,7 +55,9 @@ const PaneReader& Reader()
 }
 
 // Asks on the dialog's thread whether the pane's frame timer is set, by
-// killing it: the answer is true only for a timer that was running.
+// killing it: the answer is true only for a timer that was running; and
+// which window is under a point, as the system finds it for that thread's
+// mouse (it asks only that thread's windows where they let the mouse through).
 class TimerProbe {
 public:
     TimerProbe()
@@ -83,6 +85,13 @@ public:
         DialogDriver::WaitUntil([&] { return m_nReached.load() >= nTicket; });
     }
 
+    HWND WindowAt(POINT ptScreen) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(m_hWnd, kWindowAt, 0, reinterpret_cast<LPARAM>(&ptScreen), SMTO_NORMAL, 2000, &result);
+        return reinterpret_cast<HWND>(result);
+    }
+
     bool WasRunning(HWND hPane) const
     {
         DWORD_PTR result = 0;
@@ -95,6 +104,8 @@ private:
     {
         if (nMessage == WM_APP)
             return KillTimer(reinterpret_cast<HWND>(lParam), CPicturePane::kFrameTimer) ? 1 : 0;
+        if (nMessage == kWindowAt)
+            return reinterpret_cast<LRESULT>(WindowFromPoint(*reinterpret_cast<const POINT*>(lParam)));
         if (nMessage == kReached) {
             reinterpret_cast<const TimerProbe*>(lParam)->m_nReached.store(static_cast<unsigned>(wParam));
             return 0;
@@ -102,6 +113,7 @@ private:
         return DefWindowProcW(hWnd, nMessage, wParam, lParam);
     }
     static constexpr UINT kReached = WM_APP + 1;
+    static constexpr UINT kWindowAt = WM_APP + 2;
     HWND m_hWnd = nullptr;
     mutable std::atomic<unsigned> m_nPosted{0};
     mutable std::atomic<unsigned> m_nReached{0};
@@ -213,6 +225,33 @@ void ExpectSeen(const HostRun& run, const Seen& seen, const Timings& timers)
     for (const auto& [step, differences] : seen.panes)
         EXPECT_EQ(differences, L"") << step;
     EXPECT_EQ(seen.timers, timers);
+}
+
+// A person's click on the pane reaches the pane's own window, which the
+// tests above post their clicks to: the window the system finds under the
+// mouse there is the pane, not the dialog beneath it.
+TEST_F(AnimationPaneTest, TheWindowUnderTheMouseOverThePaneIsThePane)
+{
+    HWND hPane = nullptr;
+    HWND hDialog = nullptr;
+    HWND hFound = nullptr;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        hDialog = d.Dialog();
+        hPane = d.Item(IDC_PICTURE);
+        RECT rc{};
+        GetClientRect(hPane, &rc);
+        POINT pt = {rc.right / 2, rc.bottom / 2};
+        ClientToScreen(hPane, &pt);
+        DialogDriver::WaitUntil([&] {
+            hFound = Timers().WindowAt(pt);
+            return hFound == hPane;
+        });
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(RanAndClosed(run));
+    EXPECT_NE(hPane, nullptr);
+    EXPECT_EQ(hFound, hPane) << (hFound == hDialog ? "the dialog" : "another window");
 }
 
 TEST_F(AnimationPaneTest, FramesStepPauseResumeEndAndReplay)
