@@ -42,7 +42,8 @@ public:
     CString m_strDescription;
     CString m_strChar;
     CString m_strBasePath;
-    // The pane's and the source's state, under the dialog's names.
+    // The pane's and the source's state, under the names the dialog has
+    // always given them.
     RECT& m_rcPicture = m_pane.m_rcPicture;
     CNivImage& m_image = m_pane.m_image;
     CStatic m_stDescription;
@@ -51,7 +52,6 @@ public:
     CScopedModule& m_hPictureLib = m_source.m_hPictureLib;
     const WORD*& m_pCharIndex = m_source.m_pCharIndex;
     CScopedLockedMovableBlock& m_hCharIndex = m_source.m_hCharIndex;
-    size_t& m_nCharIndexUnits = m_source.m_nCharIndexUnits;
     CEdit m_edChar;
     CCopyPictureKey m_copyKey;
 
