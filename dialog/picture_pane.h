@@ -79,6 +79,8 @@ public:
     void HoldStrokesAt(long long nElapsedMs);
     // The strokes shown, or null.
     const pictures::StrokeAnimation* Strokes() const { return m_pStrokes.get(); }
+    // The size of the picture's own bytes kept for copying and playing.
+    DWORD PictureBytes() const { return m_nPictureBytes; }
 
     // Only the character's own picture is copied: blank.gif is not it.
     bool CanCopyPicture() const;
