@@ -15,7 +15,6 @@
 #include "pictures/library_format.h"
 #include "pictures/stroke_codec.h"
 #include "pictures/stroke_json.h"
-#include "pictures/stroke_painter.h"
 #include "pictures/stroke_transform.h"
 #include "res/resource.h"
 #include "tests/support/host_harness.h"
@@ -41,13 +40,9 @@ bool ReadJson(const std::wstring& path, pictures::CharStrokes* pStrokes)
            pictures::ReadStrokeJson(bytes.data(), bytes.size(), pStrokes) == pictures::StrokeRefusal::None;
 }
 
-COLORREF Colour(std::uint32_t rgb)
-{
-    return RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-}
-
-// Whether the pane shows the first stroke in any of the painter's colours
-// at the start of its median: the hatch is never one of them.
+// Whether the pane shows a stroke at a point inside it (the middle of its
+// median): whatever the frame, something other than the hatch's grey and
+// white is drawn there.
 bool PaneShowsStrokes(const DialogDriver& driver, const pictures::StrokePoint& at)
 {
     HWND hPane = driver.Item(IDC_PICTURE);
@@ -59,8 +54,7 @@ bool PaneShowsStrokes(const DialogDriver& driver, const pictures::StrokePoint& a
     HDC hDC = GetDC(hPane);
     const COLORREF colour = GetPixel(hDC, 1 + static_cast<int>(p.x), 1 + static_cast<int>(p.y));
     ReleaseDC(hPane, hDC);
-    const pictures::StrokeColours colours;
-    return colour == Colour(colours.preview) || colour == Colour(colours.accent) || colour == Colour(colours.ink);
+    return colour != CLR_INVALID && colour != RGB(240, 240, 240) && colour != RGB(255, 255, 255);
 }
 
 template <typename Seen>
@@ -116,7 +110,13 @@ void StrokeDialogBench(const Options& options)
         std::printf("stroke_open: the library with strokes could not be made\n\n");
         return;
     }
-    const pictures::StrokePoint firstPoint = strokes.strokes[0].median[0];
+    // The middle of the longest stroke's median.
+    const pictures::Stroke* pLongest = &strokes.strokes[0];
+    for (const pictures::Stroke& stroke : strokes.strokes) {
+        if (stroke.median.size() > pLongest->median.size())
+            pLongest = &stroke;
+    }
+    const pictures::StrokePoint firstPoint = pLongest->median[pLongest->median.size() / 2];
     static const char kDescription[] = "\xD3\xC0";
     test_support::HostWindow host;
 
