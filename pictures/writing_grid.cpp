@@ -56,7 +56,9 @@ void AddDashes(CoverageRaster* pRaster, const FrameToPixels& transform, FramePoi
     const float dy = b.y - a.y;
     const float length = std::sqrt(dx * dx + dy * dy);
     const float period = kGridDashUnits * 1.75f;
-    for (float at = 0; at < length; at += period) {
+    const int dashes = static_cast<int>(std::ceil(length / period));
+    for (int i = 0; i < dashes; ++i) {
+        const float at = static_cast<float>(i) * period;
         const float end = std::fmin(at + kGridDashUnits, length);
         AddBand(pRaster, transform, {a.x + dx * at / length, a.y + dy * at / length},
                 {a.x + dx * end / length, a.y + dy * end / length});
