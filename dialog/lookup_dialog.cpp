@@ -10,7 +10,6 @@ BEGIN_MESSAGE_MAP(CCompose, CDialog)
     ON_MESSAGE(WM_COMPOSE_QUERY, OnHostText)
     ON_BN_CLICKED(IDOK, OnQuery)
     ON_WM_CONTEXTMENU()
-    ON_COMMAND(IDM_COPY_PICTURE, OnCopyPicture)
 END_MESSAGE_MAP()
 
 CCompose::CCompose() : CDialog(IDD_COMPOSE, nullptr)
@@ -38,8 +37,11 @@ BOOL CCompose::OnInitDialog()
                                       FF_SWISS | DEFAULT_PITCH, kTextFontFace));
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);
-    m_copyKey.Install(m_edChar, IDM_COPY_PICTURE);
     m_pane.Install();
+    m_paneKeys.Install(m_edChar, m_stPicture);
+    // Read at each start: a choice made in another dialog, of this host or
+    // another, holds here from now on.
+    m_pane.LoadSettings();
 
     ShowDescription();
 
@@ -63,7 +65,7 @@ void CCompose::ShowDescription()
 
 void CCompose::OnDestroy()
 {
-    m_copyKey.Remove();
+    m_paneKeys.Remove();
     m_pane.Remove();
     m_source.Close();
 }
@@ -87,10 +89,4 @@ void CCompose::OnContextMenu(HWND, POINT ptScreen)
     if (ptScreen.x == -1 && ptScreen.y == -1)
         m_stPicture.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_stPicture.GetSafeHwnd()),
                                 MAKELPARAM(-1, -1));
-}
-
-// The edit box's copy key sends this command.
-void CCompose::OnCopyPicture()
-{
-    m_pane.CopyPicture();
 }

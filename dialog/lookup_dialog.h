@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dialog/copy_key.h"
+#include "dialog/pane_keys.h"
 #include "dialog/picture_pane.h"
 #include "dialog/picture_source.h"
 #include "dialog/text_face.h"
@@ -53,7 +53,8 @@ public:
     const WORD*& m_pCharIndex = m_source.m_pCharIndex;
     CScopedLockedMovableBlock& m_hCharIndex = m_source.m_hCharIndex;
     CEdit m_edChar;
-    CCopyPictureKey m_copyKey;
+    // The pane's keys, taken while the edit box has the focus.
+    CPaneKeys m_paneKeys;
 
     // Reads m_strChar's picture from the source and tells the pane to show
     // it; false when there is none (the pane then shows the stand-in).
@@ -66,7 +67,6 @@ protected:
     void OnDestroy();
     void OnPaint();
     void OnContextMenu(HWND hWnd, POINT ptScreen);
-    void OnCopyPicture();
     LRESULT OnHostText(WPARAM wParam, LPARAM lParam);
     void OnQuery();
 

@@ -148,30 +148,3 @@ void CPicturePane::CopyStrokes()
     if (gif.IsValid())
         PlaceOnClipboard(nGifFormat, gif);
 }
-
-// The pane's default handling turns a right-click into this; the dialog
-// passes on one from the keyboard.
-void CPicturePane::OnContextMenu(POINT ptScreen)
-{
-    RECT rcPane{};
-    ::GetWindowRect(m_stPicture, &rcPane);
-    const bool bFromKeyboard = ptScreen.x == -1 && ptScreen.y == -1;
-    if (bFromKeyboard) {
-        ptScreen = {(rcPane.left + rcPane.right) / 2, (rcPane.top + rcPane.bottom) / 2};
-    } else if (!::PtInRect(&rcPane, ptScreen)) {
-        return;
-    }
-    CString strCopy;
-    strCopy.LoadString(IDS_COPY_PICTURE);
-    const CScopedMenu menu(::CreatePopupMenu());
-    if (!menu.IsValid())
-        return;
-    const UINT nState = CanCopyPicture() ? MF_ENABLED : MF_GRAYED;
-    UINT nChosen = 0;
-    if (::AppendMenuW(menu.Get(), MF_STRING | nState, IDM_COPY_PICTURE, strCopy)) {
-        nChosen = static_cast<UINT>(::TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                     ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
-    }
-    if (nChosen == IDM_COPY_PICTURE)
-        CopyPicture();
-}

@@ -1,5 +1,7 @@
 #include "dialog/picture_pane.h"
 
+#include <string>
+
 #include "framework/whole_character.h"
 #include "res/resource.h"
 
@@ -9,6 +11,7 @@
 // never draws its text, so the name changes no pixel.
 void CPicturePane::Name(const CString& strChar)
 {
+    m_strNamed = strChar;
     if (m_stPicture.GetSafeHwnd() == nullptr)
         return;
     const bool bNoCharacter = strChar.IsEmpty() || (strChar.GetLength() == 1 && IsWhiteSpaceUnit(strChar.GetAt(0)));
@@ -20,6 +23,17 @@ void CPicturePane::Name(const CString& strChar)
     else
         strName.LoadString(IDS_PANE_NO_PICTURE);
     strName.Replace(L"%s", strChar);
+    if (m_bOwnPictureShown && m_pStrokes != nullptr) {
+        CString strCount;
+        strCount.LoadString(IDS_PANE_STROKE_COUNT);
+        strCount.Replace(L"%u", std::to_wstring(m_pStrokes->Strokes().strokes.size()).c_str());
+        strName += strCount;
+        if (StrokesPaused()) {
+            CString strPaused;
+            strPaused.LoadString(IDS_PANE_PAUSED);
+            strName += strPaused;
+        }
+    }
     // Stored by the default window procedure, as Windows's static control
     // does for every style: Wine's static drops WM_SETTEXT for its frame
     // styles, which would leave the pane without a name there.

@@ -42,7 +42,7 @@ void CPicturePane::ScheduleNextFrame()
 {
     if (m_pAnimation == nullptr || !m_pAnimation->Timeline().Running() || GetSafeHwnd() == nullptr)
         return;
-    m_nFrameDueMs += m_pAnimation->Timeline().DelayMs();
+    m_nFrameDueMs += ScaleDelayToSpeed(m_pAnimation->Timeline().DelayMs(), m_settings.speed);
     const long long nWaitMs = std::max<long long>(USER_TIMER_MINIMUM, m_nFrameDueMs - NowMs());
     ::SetTimer(GetSafeHwnd(), kFrameTimer, static_cast<UINT>(std::min<long long>(nWaitMs, USER_TIMER_MAXIMUM)),
                nullptr);

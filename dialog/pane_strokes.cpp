@@ -29,14 +29,9 @@ void CPicturePane::ShowStrokes(const CString& strChar, PanePicture picture)
     m_hPictureData = std::move(picture.data);
     m_nPictureBytes = m_hPictureData.IsValid() ? picture.nBytes : 0;
     m_pStrokes = std::make_unique<pictures::StrokeAnimation>(std::move(picture.strokes));
-    pictures::StrokeTimeline& timeline = m_pStrokes->Timeline();
-    timeline.Play(NowMs());
-    if (!ClientAreaAnimationOn())
-        timeline.SkipToEnd();
     m_bOwnPictureShown = true;
-    Invalidate();
-    Name(strChar);
-    ScheduleStrokeFrame();
+    m_strNamed = strChar;
+    PlayStrokes();
 }
 
 void CPicturePane::HoldStrokesAt(long long nElapsedMs)
@@ -46,10 +41,17 @@ void CPicturePane::HoldStrokesAt(long long nElapsedMs)
     const long long nNowMs = NowMs();
     pictures::StrokeTimeline& timeline = m_pStrokes->Timeline();
     timeline.Play(nNowMs - std::max<long long>(0, nElapsedMs));
-    timeline.Pause(nNowMs);
     if (GetSafeHwnd() != nullptr)
         ::KillTimer(GetSafeHwnd(), kFrameTimer);
-    Invalidate();
+    m_bCounting = true;
+    // Held at or past its end the play has ended, as by itself: the whole
+    // character, with no counter.
+    if (timeline.Ended(nNowMs)) {
+        Invalidate();
+        Name(m_strNamed);
+        return;
+    }
+    PauseStrokes();
 }
 
 // The timer is due at the timeline's next change: a frame later while a
@@ -80,25 +82,25 @@ void CPicturePane::OnStrokeClick()
 {
     pictures::StrokeTimeline& timeline = m_pStrokes->Timeline();
     const long long nNowMs = NowMs();
-    if (timeline.Running(nNowMs)) {
-        timeline.Pause(nNowMs);
-        ::KillTimer(GetSafeHwnd(), kFrameTimer);
-        Invalidate();
-        return;
-    }
-    if (timeline.Ended(nNowMs))
-        timeline.Play(nNowMs);
+    if (timeline.Running(nNowMs))
+        PauseStrokes();
+    else if (timeline.Ended(nNowMs))
+        PlayStrokes();
     else
-        timeline.Resume(nNowMs);
-    Invalidate();
-    ScheduleStrokeFrame();
+        ResumeStrokes();
 }
 
 void CPicturePane::PaintStrokesInto(CDC& dc, const RECT& rcInner, UINT nDpi)
 {
     // Out of GDI objects nothing is drawn over the hatch: the next paint
     // tries again.
-    static_cast<void>(DrawStrokes(dc, rcInner, m_pStrokes->Strokes(), m_pStrokes->ProgressAt(NowMs()), nDpi));
+    StrokeLook look;
+    look.bRadicalInColour = m_settings.bRadicalColour;
+    look.grid = m_settings.grid == WritingGrid::Tian ? pictures::GridLines::Tian
+                : m_settings.grid == WritingGrid::Mi ? pictures::GridLines::Mi
+                                                     : pictures::GridLines::None;
+    static_cast<void>(DrawStrokes(dc, rcInner, m_pStrokes->Strokes(), m_pStrokes->ProgressAt(NowMs()), nDpi, look));
+    PaintCounterInto(dc, rcInner, nDpi);
 }
 
 UINT CPicturePane::ShownDpi() const

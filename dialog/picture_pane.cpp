@@ -40,12 +40,14 @@ CPicturePane::~CPicturePane()
 void CPicturePane::Install()
 {
     Subclass(m_stPicture.GetSafeHwnd());
+    AddTooltip();
 }
 
 void CPicturePane::Remove()
 {
     // Nothing of an animation outlives the window: its timer, its canvas.
     StopAnimation();
+    m_tooltip.Reset();
     Unsubclass();
 }
 
@@ -122,6 +124,12 @@ LRESULT CPicturePane::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
     case WM_LBUTTONDOWN:
         OnClick({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;
+    case WM_COMMAND:
+        // The keys that the edit box passes on; menu commands come back
+        // from the menu itself.
+        if (HIWORD(wParam) == 0 && RunCommand(LOWORD(wParam)))
+            return 0;
+        break;
     case WM_CONTEXTMENU:
         OnContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
         return 0;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "dialog/learner_settings.h"
 #include "dialog/pane_animation.h"
 #include "framework/afx.h"
 #include "framework/scoped_handle.h"
@@ -82,6 +83,19 @@ public:
     // The size of the picture's own bytes kept for copying and playing.
     DWORD PictureBytes() const { return m_nPictureBytes; }
 
+    // The learner's settings (pane_learner.cpp): where they are kept (the
+    // user's key unless a test gives its own), read at the dialog's start
+    // and written at each change.
+    void UseSettingsKey(HKEY hRoot, const wchar_t* pszSubKey);
+    void LoadSettings();
+    const LearnerSettings& Settings() const { return m_settings; }
+    // A command of the pane's menu or keys (res/resource.h's IDM_...);
+    // false for one that is not the pane's.
+    bool RunCommand(UINT nCommand);
+    // Whether the stroke counter shows, and with the pause sign.
+    bool CounterShown() const;
+    bool StrokesPaused() const;
+
     // Only the character's own picture is copied: blank.gif is not it.
     bool CanCopyPicture() const;
     // The shown picture to the clipboard: a bitmap with its transparent
@@ -127,6 +141,25 @@ private:
     // Pauses, resumes or replays the animation.
     void OnClick(POINT pt);
     void OnContextMenu(POINT ptScreen);
+    // The menu's items with their states and checks.
+    bool FillMenu(HMENU hMenu) const;
+    // Whether pausing, stepping and replaying can act now.
+    bool CanPause() const;
+    bool CanStep() const { return m_pStrokes != nullptr; }
+    bool CanReplay() const;
+
+    // The learner's controls (pane_learner.cpp).
+    void TogglePause();
+    void Replay();
+    void Step(bool bForward);
+    void SetSpeed(AnimationSpeed speed);
+    void SetSettings(const LearnerSettings& settings);
+    // The tooltip on the pane that names its click, keys and menu.
+    void AddTooltip();
+    // The strokes' pace in percent at the learner's speed.
+    int PacePercent() const;
+    // The counter into the painted inside.
+    void PaintCounterInto(CDC& dc, const RECT& rcInner, UINT nDpi);
 
     // A packed bitmap (CF_DIB) of the picture on white, or empty.
     CScopedMovableBlock MakePictureDib();
@@ -138,6 +171,9 @@ private:
     void ScheduleStrokeFrame();
     void OnStrokeTimer();
     void OnStrokeClick();
+    void PauseStrokes();
+    void ResumeStrokes();
+    void PlayStrokes();
     // Draws the strokes as they stand now into rcInner of dc.
     void PaintStrokesInto(CDC& dc, const RECT& rcInner, UINT nDpi);
     // The frame's side in pixels as the pane shows it now, and its DPI.
@@ -159,4 +195,15 @@ private:
     // The character drawn when no picture is shown, or empty.
     CString m_strStandIn;
     long long m_nFrameDueMs = 0;
+
+    // The character the accessible name was last made for.
+    CString m_strNamed;
+    LearnerSettings m_settings;
+    HKEY m_hSettingsRoot = HKEY_CURRENT_USER;
+    CString m_strSettingsKey = kLearnerSettingsKey;
+    // The strokes were played or stepped through since they were shown, so
+    // the counter tells where they stand (not when they were shown whole at
+    // once, with animations off).
+    bool m_bCounting = false;
+    CScopedWindow m_tooltip;
 };

@@ -5,7 +5,7 @@
 #include "pictures/stroke_transform.h"
 
 bool DrawStrokes(CDC& dc, const RECT& rc, const pictures::CharStrokes& strokes,
-                 const pictures::StrokeProgress& progress, UINT nDpi)
+                 const pictures::StrokeProgress& progress, UINT nDpi, const StrokeLook& look)
 {
     const int w = rc.right - rc.left;
     const int h = rc.bottom - rc.top;
@@ -31,8 +31,14 @@ bool DrawStrokes(CDC& dc, const RECT& rc, const pictures::CharStrokes& strokes,
     buffer.nWidth = w;
     buffer.nHeight = h;
     buffer.nStride = static_cast<size_t>(w) * 4;
-    if (!pictures::PaintStrokes(strokes, pictures::PaneTransform(w, h, static_cast<int>(nDpi)), progress,
-                                pictures::StrokeColours{}, buffer))
+    const pictures::FrameToPixels transform = pictures::PaneTransform(w, h, static_cast<int>(nDpi));
+    // The grid goes beneath: the strokes mix over it as over the hatch.
+    if (look.grid != pictures::GridLines::None &&
+        !pictures::PaintWritingGrid(look.grid, transform, pictures::kGridColour, buffer))
+        return false;
+    pictures::StrokeColours colours;
+    colours.bRadicalInColour = look.bRadicalInColour;
+    if (!pictures::PaintStrokes(strokes, transform, progress, colours, buffer))
         return false;
     return dc.BitBlt(rc.left, rc.top, w, h, &workDC, 0, 0, SRCCOPY) != FALSE;
 }

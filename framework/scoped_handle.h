@@ -121,6 +121,13 @@ struct Menu {
     static bool Close(Handle hMenu) { return ::DestroyMenu(hMenu) != FALSE; }
 };
 
+// A window made by its owner, such as a tooltip control.
+struct Window {
+    using Handle = HWND;
+    static Handle Empty() { return nullptr; }
+    static bool Close(Handle hWnd) { return ::DestroyWindow(hWnd) != FALSE; }
+};
+
 struct RegistryKey {
     using Handle = HKEY;
     static Handle Empty() { return nullptr; }
@@ -151,5 +158,6 @@ using CScopedLockedMovableBlock = CScopedHandle<close_policy::LockedMovableBlock
 using CScopedMappedView = CScopedHandle<close_policy::MappedView>;                  // MapViewOfFile
 using CScopedMenu = CScopedHandle<close_policy::Menu>;                              // CreatePopupMenu
 using CScopedRegistryKey = CScopedHandle<close_policy::RegistryKey>;                // RegOpenKeyExW, RegCreateKeyExW
+using CScopedWindow = CScopedHandle<close_policy::Window>;                          // CreateWindowExW
 template <class Interface>
 using CScopedComPtr = CScopedHandle<close_policy::ComReference<Interface>>;  // an interface given by COM

@@ -239,13 +239,17 @@ TEST(StrokePane, PlaysOnItsTimerPausesResumesAndReplaysOnAClick)
 {
     WindowedPane w;
     w.pane.Show(L"\u6C38", StrokePicture());
-    EXPECT_EQ(w.Name(), L"\u201C\u6C38\u201D\u7684\u7B14\u987A");
+    // "“永”的笔顺，共2笔": the strokes of 永, 2 of them; "，已暂停": paused.
+    const std::wstring kName = L"\u201C\u6C38\u201D\u7684\u7B14\u987A\uFF0C\u5171" L"2\u7B14";
+    const std::wstring kPaused = L"\uFF0C\u5DF2\u6682\u505C";
+    EXPECT_EQ(w.Name(), kName);
     EXPECT_TRUE(w.TimerSet()) << "no timer while a stroke moves";
     w.Rearm();
 
     w.Click();
     const pictures::StrokeTimeline& timeline = w.pane.Strokes()->Timeline();
     EXPECT_TRUE(timeline.Paused());
+    EXPECT_EQ(w.Name(), kName + kPaused);
     EXPECT_FALSE(w.TimerSet()) << "a timer while paused";
     const PaneImage paused = Paint(w.pane, 96);
     Sleep(120);
@@ -253,6 +257,7 @@ TEST(StrokePane, PlaysOnItsTimerPausesResumesAndReplaysOnAClick)
 
     w.Click();
     EXPECT_FALSE(timeline.Paused());
+    EXPECT_EQ(w.Name(), kName);
     EXPECT_TRUE(w.TimerSet()) << "no timer once resumed";
     w.Rearm();
 
