@@ -18,6 +18,16 @@ bool IsKeyboardMenu(LPARAM lParam)
     return static_cast<DWORD>(lParam) == 0xFFFFFFFF;
 }
 
+// The menu key and Shift+F10, whatever the modifiers' other state.
+bool IsMenuKey(UINT nMessage, WPARAM wParam)
+{
+    if (nMessage == WM_KEYDOWN || nMessage == WM_KEYUP)
+        return wParam == VK_APPS;
+    if (nMessage == WM_SYSKEYDOWN || nMessage == WM_SYSKEYUP)
+        return wParam == VK_F10 && Held(VK_SHIFT);
+    return false;
+}
+
 }  // namespace
 
 UINT CPaneKeys::CommandOf(WPARAM nKey, bool bControl, bool bShift, bool bAlt)
@@ -64,6 +74,13 @@ LRESULT CPaneKeys::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     if (nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN)
         m_bSwallowControlChar = false;
+    // Taken at the key's press, and its release kept from the default
+    // handling, which would open a menu of its own from it.
+    if (IsMenuKey(nMessage, wParam)) {
+        if (nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN)
+            ::SendMessageW(m_hPane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hPane), static_cast<LPARAM>(-1));
+        return 0;
+    }
     if (nMessage == WM_KEYDOWN) {
         const bool bControl = Held(VK_CONTROL);
         const UINT nCommand = CommandOf(wParam, bControl, Held(VK_SHIFT), Held(VK_MENU));

@@ -68,6 +68,15 @@ bool CPicturePane::FillMenu(HMENU hMenu) const
             bEnabled = CanStep();
         if (!::AppendMenuW(hMenu, MF_STRING | (bEnabled ? MF_ENABLED : MF_GRAYED), item.nCommand, strText))
             return false;
+        // A choice of one in its group shows a dot, checked or not.
+        if ((item.nCommand >= IDM_SPEED_SLOW && item.nCommand <= IDM_SPEED_FAST) ||
+            (item.nCommand >= IDM_GRID_NONE && item.nCommand <= IDM_GRID_MI)) {
+            MENUITEMINFOW info{};
+            info.cbSize = sizeof(info);
+            info.fMask = MIIM_FTYPE;
+            info.fType = MFT_STRING | MFT_RADIOCHECK;
+            ::SetMenuItemInfoW(hMenu, item.nCommand, FALSE, &info);
+        }
     }
     const bool bPaused = m_pStrokes != nullptr ? StrokesPaused()
                                                : m_pAnimation != nullptr && CanPause() &&
