@@ -10,7 +10,6 @@
 #include <new>
 #include <string>
 #include <utility>
-#include <vector>
 
 #include "dialog/pane_clock.h"
 #include "dialog/picture_pane.h"
