@@ -121,11 +121,12 @@ struct Menu {
     static bool Close(Handle hMenu) { return ::DestroyMenu(hMenu) != FALSE; }
 };
 
-// A window made by its owner, such as a tooltip control.
+// A window made by its owner, such as a tooltip control. Destroying an
+// owner destroys what it owns first: the window may be gone already.
 struct Window {
     using Handle = HWND;
     static Handle Empty() { return nullptr; }
-    static bool Close(Handle hWnd) { return ::DestroyWindow(hWnd) != FALSE; }
+    static bool Close(Handle hWnd) { return !::IsWindow(hWnd) || ::DestroyWindow(hWnd) != FALSE; }
 };
 
 struct RegistryKey {
