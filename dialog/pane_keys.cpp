@@ -34,7 +34,8 @@ UINT CPaneKeys::CommandOf(WPARAM nKey, bool bControl, bool bShift, bool bAlt)
 {
     if (bAlt)
         return 0;
-    // columns: key, Ctrl, Shift, command
+    // columns: key, Ctrl, Shift, command; one key a row
+    // clang-format off
     static constexpr struct {
         WPARAM nKey;
         bool bControl;
@@ -54,6 +55,7 @@ UINT CPaneKeys::CommandOf(WPARAM nKey, bool bControl, bool bShift, bool bAlt)
         {'R', true, false, IDM_RADICAL_COLOUR},
         {'G', true, false, IDM_NEXT_GRID},
     };
+    // clang-format on
     for (const auto& key : kKeys) {
         if (key.nKey == nKey && key.bControl == bControl && key.bShift == bShift)
             return key.nCommand;

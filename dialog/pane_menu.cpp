@@ -78,9 +78,9 @@ bool CPicturePane::FillMenu(HMENU hMenu) const
             ::SetMenuItemInfoW(hMenu, item.nCommand, FALSE, &info);
         }
     }
-    const bool bPaused = m_pStrokes != nullptr ? StrokesPaused()
-                                               : m_pAnimation != nullptr && CanPause() &&
-                                                     !m_pAnimation->Timeline().Running();
+    const bool bPaused = m_pStrokes != nullptr
+                             ? StrokesPaused()
+                             : m_pAnimation != nullptr && CanPause() && !m_pAnimation->Timeline().Running();
     ::CheckMenuItem(hMenu, IDM_PAUSE, MF_BYCOMMAND | (bPaused ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuItem(hMenu, IDM_RADICAL_COLOUR, MF_BYCOMMAND | (m_settings.bRadicalColour ? MF_CHECKED : MF_UNCHECKED));
     ::CheckMenuRadioItem(hMenu, IDM_SPEED_SLOW, IDM_SPEED_FAST, SpeedCommand(m_settings.speed), MF_BYCOMMAND);
@@ -103,8 +103,8 @@ void CPicturePane::OnContextMenu(POINT ptScreen)
     const CScopedMenu menu(::CreatePopupMenu());
     if (!menu.IsValid() || !FillMenu(menu.Get()))
         return;
-    const UINT nChosen = static_cast<UINT>(::TrackPopupMenu(
-        menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
+    const UINT nChosen = static_cast<UINT>(::TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
+                                                            ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
     if (nChosen != 0)
         RunCommand(nChosen);
 }

@@ -7,7 +7,6 @@
 #include "dialog/pane_clock.h"
 #include "dialog/picture_pane.h"
 
-
 void CPicturePane::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
 {
     StopAnimation();

@@ -65,8 +65,7 @@ void CPicturePane::ScheduleStrokeFrame()
         ::KillTimer(GetSafeHwnd(), kFrameTimer);
         return;
     }
-    const long long nWaitMs =
-        std::clamp<long long>(nNextMs - nNowMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    const long long nWaitMs = std::clamp<long long>(nNextMs - nNowMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     ::SetTimer(GetSafeHwnd(), kFrameTimer, static_cast<UINT>(nWaitMs), nullptr);
 }
 
