@@ -615,6 +615,66 @@ TEST_F(LearnerDialogTest, MenuChoicesActAsTheirKeys)
     EXPECT_EQ(steps[1].post, kRadical);
 }
 
+// Each speed in the real dialog, read from the screen: a frame read at some
+// moment once the replay shows was painted at or before it, after the
+// replay was asked for, so
+// the bar's right end (96% along its median) must still be to come while
+// less than 96% of the bar's time at that speed has passed since the
+// request: the play is never ahead of its pace. Then it reaches the end.
+TEST_F(LearnerDialogTest, EachSpeedPlaysNoFasterThanItsPaceInTheDialog)
+{
+    // columns: name, key with Ctrl, the bar's time at that speed in ms
+    const struct {
+        const char* name;
+        UINT nKey;
+        long long nBarMs;
+    } cases[] = {{"slow", '1', 1120}, {"normal", '2', 560}, {"fast", '3', 280}};
+    struct Seen {
+        int nEarly = 0;     // reads before the bar's time
+        int nAhead = 0;     // of them, reads that showed the bar's end drawn
+        bool bEnded = false;
+    };
+    std::vector<Seen> seen;
+    const HostRun run = Run([&](DialogDriver& d) {
+        for (const auto& c : cases) {
+            Seen s;
+            PressInEdit(d, {VK_CONTROL, VK_LCONTROL}, c.nKey);
+            LARGE_INTEGER frequency{}, start{}, now{};
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            d.PressKey(VK_RETURN);  // looks the character up again: plays from the first stroke
+            const long long nLimit = c.nBarMs * 96 / 100 - 2;
+            bool bReplayed = false;
+            s.bEnded = DialogDriver::WaitUntil(
+                [&] {
+                    const PaneImage image = Reader().Read(d.Item(IDC_PICTURE));
+                    QueryPerformanceCounter(&now);
+                    const long long nMs = (now.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart;
+                    const COLORREF end = AtUnits(image, 760, 660);
+                    const COLORREF post = AtUnits(image, 290, 140);
+                    // The whole character of the play before stays until
+                    // the replay's first paint.
+                    bReplayed = bReplayed || post == kPreview;
+                    if (bReplayed && nMs < nLimit) {
+                        ++s.nEarly;
+                        s.nAhead += end == kInk ? 1 : 0;
+                    }
+                    return bReplayed && post == kInk;
+                },
+                10000);
+            seen.push_back(s);
+        }
+        test_support::CloseWithEscape(d);
+    });
+    ASSERT_TRUE(RanAndClosed(run));
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        EXPECT_EQ(seen[i].nAhead, 0) << "of " << seen[i].nEarly << " reads before the bar's time";
+        EXPECT_TRUE(seen[i].bEnded) << "the strokes did not reach their end within 10 s";
+    }
+}
+
 // The tooltip control on the pane: its text, as the control holds it.
 TEST_F(LearnerDialogTest, TheTooltipNamesTheClickEnterTheMenuAndTheKeys)
 {

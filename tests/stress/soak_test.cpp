@@ -366,7 +366,9 @@ TEST_F(Soak, ManyStrokeLookupsInOneDialogLeaveNothingBehind)
     EXPECT_EQ(host.Wrong(), 0) << "notifications with another text than the character looked up";
     // Each character's strokes were shown, by the pane's name for them.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(names[i], std::wstring(L"\u201C") + kChars[i] + L"\u201D\u7684\u7B14\u987A") << "lookup " << i;
+        // "“永”的笔顺，共2笔": the character's strokes, and their count.
+        EXPECT_EQ(names[i], std::wstring(L"\u201C") + kChars[i] + L"\u201D\u7684\u7B14\u987A\uFF0C\u5171" L"2\u7B14")
+            << "lookup " << i;
     ASSERT_TRUE(result.measured);
     PrintFigures("stroke lookups in one dialog", result.nQueries,
                  stress::GrewWithinBounds(result.before, result.after));
