@@ -13,7 +13,10 @@
 # picture mid-animation, the second complete. The build folder is
 # $LUMBEK_BUILD, else build/. With LUMBEK_DPI=N (120, 144, 192, ...) the host
 # runs in a prefix of that DPI of its own, and the screenshots are named
-# screenshot-1-Ndpi.png and so on.
+# screenshot-1-Ndpi.png and so on. With LUMBEK_DEMO_KEYS=LIST the host
+# presses the pane's keys before the first screenshot (next, previous,
+# pause, radical, grid, comma-separated: see the host's --keys), and the
+# screenshots are named screenshot-1-keys.png and so on.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(realpath -m "${LUMBEK_BUILD:-$root/build}")"
@@ -45,6 +48,8 @@ if [ "$dpi" != 96 ]; then
     WINEPREFIX="$build/wineprefix-demo-dpi$dpi"
     shot_suffix="-${dpi}dpi"
 fi
+keys="${LUMBEK_DEMO_KEYS:-}"
+[ -n "$keys" ] && shot_suffix="$shot_suffix-keys"
 winpath() { local path="$1"; echo "Z:${path//\//\\}"; }
 
 # The host runs in the background, so that Ctrl-C (which background
@@ -106,7 +111,9 @@ run_demo() {
         "$build/sample_library/strokes/$code.json" 2>/dev/null || echo 0)"
     [ "$stroke_ms" -gt "$complete_ms" ] && complete_ms=$stroke_ms
     local waits=(1 "$(awk "BEGIN { print $complete_ms / 1000 + 0.3 }")")
-    "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" \
+    local key_options=()
+    [ -n "$keys" ] && key_options=(--keys "$keys")
+    "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" "${key_options[@]}" \
         --hold $((complete_ms + 1500 > 2000 ? complete_ms + 1500 : 2000)) \
         --log "$(winpath "$log")" >>"$demo/wine.log" 2>&1 &
     host=$!
@@ -151,7 +158,7 @@ finish() {
 interactive=no
 [ -n "${DISPLAY:-}" ] && interactive=yes
 export -f run_demo winpath stop_host wait_for_host finish
-export root build demo first second interactive dpi shot_suffix
+export root build demo first second interactive dpi shot_suffix keys
 status=0
 "$root/scripts/with-display.sh" bash -c '
     host=""

@@ -1,5 +1,8 @@
 #include "tools/demo_host/auto_driver.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "framework/exceptions.h"
 #include "tools/demo_host/dialog_parts.h"
 #include "tools/demo_host/window_driving.h"
@@ -31,9 +34,71 @@ bool HasUpdateRegion(HWND hDialog)
 
 }  // namespace
 
-AutoDriver::AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lookupText, DWORD holdMs)
-    : m_host(host), m_log(log), m_lookupText(std::move(lookupText)), m_holdMs(holdMs)
+AutoDriver::AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lookupText, DWORD holdMs,
+                       std::wstring keys)
+    : m_host(host), m_log(log), m_lookupText(std::move(lookupText)), m_holdMs(holdMs), m_keys(std::move(keys))
 {
+}
+
+namespace {
+
+struct NamedKey {
+    const wchar_t* pszName;
+    UINT vk;
+    bool bControl;
+};
+
+// columns: name, key, with Ctrl
+constexpr NamedKey kNamedKeys[] = {
+    {L"next", VK_NEXT, false}, {L"previous", VK_PRIOR, false}, {L"pause", VK_PAUSE, false},
+    {L"radical", 'R', true},   {L"grid", 'G', true},
+};
+
+const NamedKey* FindKey(const std::wstring& name)
+{
+    for (const NamedKey& key : kNamedKeys) {
+        if (name == key.pszName)
+            return &key;
+    }
+    return nullptr;
+}
+
+// The names of a comma-separated list, empty ones left out.
+std::vector<std::wstring> Names(const std::wstring& list)
+{
+    std::vector<std::wstring> names;
+    size_t nStart = 0;
+    while (nStart <= list.size()) {
+        const size_t nComma = std::min(list.find(L',', nStart), list.size());
+        if (nComma > nStart)
+            names.push_back(list.substr(nStart, nComma - nStart));
+        nStart = nComma + 1;
+    }
+    return names;
+}
+
+}  // namespace
+
+bool AutoDriver::KnowsKeys(const std::wstring& keys)
+{
+    for (const std::wstring& name : Names(keys)) {
+        if (FindKey(name) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void AutoDriver::PressKeys(HWND hEdit, int* pnRadical, int* pnGrid) const
+{
+    for (const std::wstring& name : Names(m_keys)) {
+        const NamedKey* pKey = FindKey(name);
+        if (pKey == nullptr)
+            continue;
+        PressKeyInEdit(hEdit, pKey->vk, pKey->bControl);
+        *pnRadical += pKey->vk == 'R' ? 1 : 0;
+        *pnGrid += pKey->vk == 'G' ? 1 : 0;
+        m_log.Write(L"pressed " + name);
+    }
 }
 
 bool AutoDriver::Start()
@@ -79,6 +144,12 @@ int AutoDriver::Run()
     const HWND hDescription = GetDlgItem(hDialog, IDC_DESCRIPTION);
 
     bool ok = WaitUntilPainted(hDialog);
+    int nRadical = 0;
+    int nGrid = 0;
+    if (ok && !m_keys.empty()) {
+        PressKeys(hEdit, &nRadical, &nGrid);
+        ok = WaitUntilPainted(hDialog) || Fail(L"the dialog did not repaint after the keys");
+    }
     if (ok) {
         LogShown(1, hDialog);
         Sleep(m_holdMs);
@@ -102,6 +173,12 @@ int AutoDriver::Run()
         Sleep(m_holdMs);
     }
 
+    // The settings as they were: the radical's colour toggles, the grid
+    // goes round three choices.
+    if (nRadical % 2 != 0)
+        PressKeyInEdit(hEdit, 'R', true);
+    for (int i = nGrid % 3; i != 0 && i < 3; ++i)
+        PressKeyInEdit(hEdit, 'G', true);
     PressKey(hEdit, VK_ESCAPE);
     if (WaitForSingleObject(m_host.QueryReturnedEvent(), kStepTimeoutMs) != WAIT_OBJECT_0) {
         Fail(L"the dialog did not close on Escape");

@@ -8,6 +8,11 @@
 //
 // After each picture is on the screen it writes "shown N ..." to the log and
 // waits holdMs, so that a script can take a screenshot meanwhile.
+//
+// Before the first, it can press the pane's keys in the edit box, named in
+// a comma-separated list: next, previous (Page Down / Up), pause, radical
+// (Ctrl+R), grid (Ctrl+G). The settings they change are kept per user, so
+// the run changes them back before it closes the dialog.
 
 #include <windows.h>
 
@@ -19,7 +24,10 @@
 
 class AutoDriver {
 public:
-    AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lookupText, DWORD holdMs);
+    AutoDriver(const HostWindow& host, ProgressLog& log, std::wstring lookupText, DWORD holdMs,
+               std::wstring keys = std::wstring());
+    // Whether every name in the list is a key the run can press.
+    static bool KnowsKeys(const std::wstring& keys);
     AutoDriver(const AutoDriver&) = delete;
     AutoDriver& operator=(const AutoDriver&) = delete;
 
@@ -34,10 +42,13 @@ private:
     HWND WaitForDialog();
     bool WaitUntilPainted(HWND hDialog);
     void LogShown(int nStep, HWND hDialog);
+    // Presses m_keys; the number of radical and grid presses, to be undone.
+    void PressKeys(HWND hEdit, int* pnRadical, int* pnGrid) const;
 
     const HostWindow& m_host;
     ProgressLog& m_log;
     const std::wstring m_lookupText;
     const DWORD m_holdMs;
+    const std::wstring m_keys;
     CScopedKernelObject m_thread;
 };

@@ -1,7 +1,7 @@
 // lumbek-demo: the reference host of the plug-in.
 //
 //   lumbek-demo.exe [--base FOLDER] [--data FILE] [--char C] [--log FILE]
-//                   [--auto [--lookup TEXT] [--hold MS]]
+//                   [--auto [--lookup TEXT] [--hold MS] [--keys LIST]]
 //
 // --base   the folder that holds plugin\lumbek.dll (default: the program's folder)
 // --data   the character data (default: chardata.txt beside the program)
@@ -9,7 +9,9 @@
 // --log    appends what happens to FILE (UTF-8)
 // --auto   with --char: types TEXT (default 字) into the dialog, presses Enter,
 //          then Escape, waiting MS milliseconds (default 0) after each picture
-//          is shown; exits with 0 when every step succeeded.
+//          is shown; exits with 0 when every step succeeded. --keys presses
+//          the pane's keys first (next, previous, pause, radical, grid,
+//          comma-separated), and undoes the settings they changed at the end.
 
 #include <windows.h>
 #include <shellapi.h>
@@ -51,6 +53,7 @@ struct Options {
     bool automatic = false;
     std::wstring lookupText = L"\u5B57";  // 字
     DWORD holdMs = 0;
+    std::wstring keys;
 };
 
 std::wstring ProgramFolder()
@@ -96,6 +99,8 @@ bool ParseOptions(Options* pOptions, std::wstring* pError)
             pOptions->logPath = argv[++i];
         else if (option == L"--lookup")
             pOptions->lookupText = argv[++i];
+        else if (option == L"--keys")
+            pOptions->keys = argv[++i];
         else if (option == L"--hold")
             pOptions->holdMs = static_cast<DWORD>(wcstoul(argv[++i], nullptr, 10));
         else {
@@ -104,6 +109,10 @@ bool ParseOptions(Options* pOptions, std::wstring* pError)
         }
     }
     LocalFree(argv);
+    if (ok && !AutoDriver::KnowsKeys(pOptions->keys)) {
+        *pError = L"--keys names a key the run does not know: " + pOptions->keys;
+        ok = false;
+    }
     if (ok && pOptions->automatic && pOptions->startChar.empty()) {
         *pError = L"--auto needs --char";
         ok = false;
@@ -169,7 +178,7 @@ int WINAPI wWinMain(HINSTANCE hInstance, HINSTANCE, PWSTR, int nShow)
         HostWindow host(data, plugin.Query(), options.basePath, log);
         if (!host.Create(hInstance, nShow))
             return Report(log, options, L"cannot create the main window", 2);
-        AutoDriver driver(host, log, options.lookupText, options.holdMs);
+        AutoDriver driver(host, log, options.lookupText, options.holdMs, options.keys);
         if (options.automatic) {
             if (!driver.Start())
                 return Report(log, options, L"cannot start the automatic run", 2);

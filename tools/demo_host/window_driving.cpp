@@ -63,3 +63,35 @@ void PressKey(HWND hWnd, UINT vk)
     PostMessageW(hWnd, WM_KEYDOWN, vk, scan | 1);
     PostMessageW(hWnd, WM_KEYUP, vk, scan | 1 | (LPARAM{1} << 30) | (LPARAM{1} << 31));
 }
+
+void PressKeyInEdit(HWND hEdit, UINT vk, bool bControl)
+{
+    // The keys held are the thread's input state, shared while attached.
+    const DWORD nSelf = GetCurrentThreadId();
+    const DWORD nEditThread = GetWindowThreadProcessId(hEdit, nullptr);
+    const bool bAttached = AttachThreadInput(nSelf, nEditThread, TRUE) != FALSE;
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    BYTE held[256];
+    CopyMemory(held, keys, sizeof(held));
+    if (bControl)
+        held[VK_CONTROL] = held[VK_LCONTROL] = 0x80;
+    SetKeyboardState(held);
+    PressKey(hEdit, vk);
+    // Posted messages are taken in order: once a new text limit posted
+    // after the key is seen, the key has been handled.
+    DWORD_PTR nLimit = 0;
+    SendMessageTimeoutW(hEdit, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, 5000, &nLimit);
+    const WPARAM nMarker = nLimit + 1;
+    PostMessageW(hEdit, EM_SETLIMITTEXT, nMarker, 0);
+    for (int i = 0; i < 250; ++i) {
+        DWORD_PTR nNow = 0;
+        if (SendMessageTimeoutW(hEdit, EM_GETLIMITTEXT, 0, 0, SMTO_NORMAL, 5000, &nNow) && nNow == nMarker)
+            break;
+        Sleep(20);
+    }
+    SendMessageTimeoutW(hEdit, EM_SETLIMITTEXT, nLimit, 0, SMTO_NORMAL, 5000, nullptr);
+    SetKeyboardState(keys);
+    if (bAttached)
+        AttachThreadInput(nSelf, nEditThread, FALSE);
+}

@@ -20,3 +20,7 @@ void TypeText(HWND hWnd, const std::wstring& text);
 
 // A posted key press and release.
 void PressKey(HWND hWnd, UINT vk);
+
+// A key posted to an edit box of another thread with Ctrl held or not in
+// that thread's input state, returning once the edit box has taken it.
+void PressKeyInEdit(HWND hEdit, UINT vk, bool bControl);
