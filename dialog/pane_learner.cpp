@@ -85,9 +85,9 @@ bool CPicturePane::CanReplay() const
     return m_pStrokes != nullptr || m_pAnimation != nullptr;
 }
 
-void CPicturePane::PauseStrokes()
+void CPicturePane::PauseStrokes(long long nNowMs)
 {
-    m_pStrokes->Timeline().Pause(NowMs());
+    m_pStrokes->Timeline().Pause(nNowMs);
     m_bCounting = true;
     if (GetSafeHwnd() != nullptr)
         ::KillTimer(GetSafeHwnd(), kFrameTimer);
@@ -125,7 +125,7 @@ void CPicturePane::TogglePause()
         if (m_pStrokes->Timeline().Paused())
             ResumeStrokes();
         else
-            PauseStrokes();
+            PauseStrokes(NowMs());
         return;
     }
     pictures::AnimationTimeline& timeline = m_pAnimation->Timeline();
@@ -169,7 +169,7 @@ void CPicturePane::Step(bool bForward)
         timeline.StepForward(nNowMs);
     else
         timeline.StepBack(nNowMs);
-    PauseStrokes();
+    PauseStrokes(nNowMs);
 }
 
 void CPicturePane::SetSpeed(AnimationSpeed speed)

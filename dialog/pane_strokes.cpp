@@ -50,7 +50,7 @@ void CPicturePane::HoldStrokesAt(long long nElapsedMs)
         Name(m_strNamed);
         return;
     }
-    PauseStrokes();
+    PauseStrokes(nNowMs);
 }
 
 // The timer is due at the timeline's next change: a frame later while a
@@ -81,7 +81,7 @@ void CPicturePane::OnStrokeClick()
     pictures::StrokeTimeline& timeline = m_pStrokes->Timeline();
     const long long nNowMs = NowMs();
     if (timeline.Running(nNowMs))
-        PauseStrokes();
+        PauseStrokes(nNowMs);
     else if (timeline.Ended(nNowMs))
         PlayStrokes();
     else

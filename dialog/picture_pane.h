@@ -171,7 +171,8 @@ private:
     void ScheduleStrokeFrame();
     void OnStrokeTimer();
     void OnStrokeClick();
-    void PauseStrokes();
+    // Held where the play stands at nNowMs.
+    void PauseStrokes(long long nNowMs);
     void ResumeStrokes();
     void PlayStrokes();
     // Draws the strokes as they stand now into rcInner of dc.
