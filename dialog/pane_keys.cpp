@@ -78,7 +78,11 @@ LRESULT CPaneKeys::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
         m_bSwallowControlChar = false;
     // Taken at the key's press, and its release kept from the default
     // handling, which would open a menu of its own from it.
-    if (IsMenuKey(nMessage, wParam)) {
+    // F10's release alone would enter the dialog's menu mode, whether or not
+    // Shift is still held by then.
+    const bool bMenuKeyUp = nMessage == WM_SYSKEYUP && wParam == VK_F10 && m_bSwallowF10Up;
+    if (IsMenuKey(nMessage, wParam) || bMenuKeyUp) {
+        m_bSwallowF10Up = nMessage == WM_SYSKEYDOWN;
         if (nMessage == WM_KEYDOWN || nMessage == WM_SYSKEYDOWN)
             ::SendMessageW(m_hPane, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hPane), static_cast<LPARAM>(-1));
         return 0;

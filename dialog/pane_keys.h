@@ -36,4 +36,6 @@ private:
     // A Ctrl chord was taken: the control character that the keyboard's
     // translation makes of it comes next, and must not reach the edit box.
     bool m_bSwallowControlChar = false;
+    // Shift+F10 opened the menu: F10's release is the menu's too.
+    bool m_bSwallowF10Up = false;
 };
