@@ -226,7 +226,12 @@ std::vector<MenuItemSeen> OpenMenu(const DialogDriver& d, MenuWay way, wchar_t c
         const LPARAM nScan = static_cast<LPARAM>(MapVirtualKeyW(nKey, MAPVK_VK_TO_VSC)) << 16;
         PostMessageW(hEdit, nDown, nKey, 1 | nScan);
         PostMessageW(hEdit, nDown + 1, nKey, 1 | nScan | 0xC0000000);
-        DialogDriver::WaitUntil([] { return FindWindowW(L"#32768", nullptr) != nullptr; }, 1500);
+        // Held until the menu shows, which is once the edit box has taken
+        // the key: Wine may keep a hidden menu window from before.
+        DialogDriver::WaitUntil([] {
+            HWND hMenu = FindWindowW(L"#32768", nullptr);
+            return hMenu != nullptr && IsWindowVisible(hMenu);
+        });
         SetKeyboardState(keys);
         AttachThreadInput(nSelf, nDialogThread, FALSE);
     }
@@ -575,14 +580,16 @@ TEST_F(LearnerDialogTest, TheMenuListsEveryControlWithItsKeyFromTheMouseAndTheKe
         ASSERT_EQ(items.size(), std::size(kItems)) << "not the pane's menu";
         for (size_t i = 0; i < items.size(); ++i) {
             EXPECT_EQ(items[i].nId, kItems[i].first) << i;
-            if (kItems[i].first != 0)
+            if (kItems[i].first != 0) {
                 EXPECT_EQ(items[i].text, kItems[i].second) << i;
+            }
         }
         // Strokes shown, playing: every item enabled; the defaults checked,
         // the speed and the grid as groups of one choice.
         for (const MenuItemSeen& item : items) {
-            if (item.nId != 0)
+            if (item.nId != 0) {
                 EXPECT_EQ(item.nState & MFS_GRAYED, 0u) << item.nId;
+            }
         }
         EXPECT_EQ(ChecksOf(items), (Checks{IDM_SPEED_NORMAL, false, IDM_GRID_NONE, false}));
         for (UINT nId : {IDM_SPEED_SLOW, IDM_SPEED_NORMAL, IDM_SPEED_FAST, IDM_GRID_NONE, IDM_GRID_TIAN, IDM_GRID_MI})
@@ -675,11 +682,13 @@ TEST_F(LearnerDialogTest, EachSpeedPlaysNoFasterThanItsPaceInTheDialog)
     }
 }
 
-// The tooltip control on the pane: its text, as the control holds it.
-TEST_F(LearnerDialogTest, TheTooltipNamesTheClickEnterTheMenuAndTheKeys)
+// The tooltip control on the pane: its text, as the control holds it, and
+// shown within 2.5 s of hovering over the pane.
+TEST_F(LearnerDialogTest, TheTooltipShowsOnHoverAndNamesTheClickEnterTheMenuAndTheKeys)
 {
     std::wstring text;
     bool bFound = false;
+    bool bShown = false;
     const HostRun run = Run([&](DialogDriver& d) {
         HWND hPane = d.Item(IDC_PICTURE);
         struct Search {
@@ -709,11 +718,22 @@ TEST_F(LearnerDialogTest, TheTooltipNamesTheClickEnterTheMenuAndTheKeys)
             SendMessageTimeoutW(search.hTooltip, TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&tool),
                                 SMTO_NORMAL, 2000, &nResult);
             text = buffer;
+            // A person's hover: the mouse over the pane and still, its
+            // move delivered to the pane, which the tooltip watches.
+            RECT rc{};
+            GetClientRect(hPane, &rc);
+            POINT pt = {rc.right / 2, rc.bottom / 2};
+            const LPARAM at = MAKELPARAM(pt.x, pt.y);
+            ClientToScreen(hPane, &pt);
+            SetCursorPos(pt.x, pt.y);
+            PostMessageW(hPane, WM_MOUSEMOVE, 0, at);
+            bShown = DialogDriver::WaitUntil([&] { return IsWindowVisible(search.hTooltip) != FALSE; }, 2500);
         }
         test_support::CloseWithEscape(d);
     });
     ASSERT_TRUE(RanAndClosed(run));
     ASSERT_TRUE(bFound) << "no tooltip control owned by the dialog";
+    EXPECT_TRUE(bShown) << "no tooltip within 2.5 s of hovering over the pane";
     // "单击：暂停或继续　Enter：重播 / 右键、菜单键或 Shift+F10：菜单 / ..."
     EXPECT_EQ(text,
               L"\u5355\u51FB\uFF1A\u6682\u505C\u6216\u7EE7\u7EED\u3000Enter\uFF1A\u91CD\u64AD\n"

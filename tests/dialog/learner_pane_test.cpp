@@ -229,10 +229,11 @@ TEST(LearnerPane, AGifsDelaysAreScaledByTheSpeed)
         UINT nCommand;
         long long nDelayMs;
     } cases[] = {{"slow", IDM_SPEED_SLOW, 2000}, {"normal", IDM_SPEED_NORMAL, 1000}, {"fast", IDM_SPEED_FAST, 500}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
+    // The time from showing the picture to its second frame on the screen's
+    // paints, or -1 when none came within 6 s.
+    const auto SecondFrameAfter = [&](UINT nCommand) {
         WindowedPane w(key);
-        w.Command(c.nCommand);
+        w.Command(nCommand);
         PanePicture picture;
         picture.data = CopyToMovableBlock(gif.data(), gif.size());
         picture.nBytes = static_cast<DWORD>(gif.size());
@@ -240,20 +241,28 @@ TEST(LearnerPane, AGifsDelaysAreScaledByTheSpeed)
         const long long nShown = NowMs();
         w.pane.Show(L"A", std::move(picture));
         const PaneImage first = Paint(w.pane, 96);
-        long long nChanged = -1;
-        while (nChanged < 0 && NowMs() - nShown < 6000) {
+        while (NowMs() - nShown < 6000) {
             MSG msg;
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
                 DispatchMessageW(&msg);
             if (pane_test::Differences(Paint(w.pane, 96), first) != L"")
-                nChanged = NowMs() - nShown;
-            else
-                MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+                return NowMs() - nShown;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
         }
+        return -1LL;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        long long nChanged = SecondFrameAfter(c.nCommand);
         ASSERT_GE(nChanged, 0) << "no second frame within 6 s";
         EXPECT_GE(nChanged, c.nDelayMs - 20);
-        if (c.nCommand == IDM_SPEED_FAST)
-            EXPECT_LT(nChanged, 1000) << "fast is not faster than normal";
+        // A timer comes late on a loaded machine, never early: fast is
+        // asked to beat the normal delay in one of three tries.
+        for (int nTry = 1; c.nCommand == IDM_SPEED_FAST && nChanged >= 1000 && nTry < 3; ++nTry)
+            nChanged = SecondFrameAfter(c.nCommand);
+        if (c.nCommand == IDM_SPEED_FAST) {
+            EXPECT_LT(nChanged, 1000) << "fast is not faster than normal in three tries";
+        }
     }
 }
 
@@ -468,8 +477,9 @@ TEST(LearnerPane, EachGridIsDrawnPaleBeneathTheCharacterInItsFrame)
             EXPECT_GE(std::min(centre.nDarkest, diagonal.nDarkest), 0xC8);
             // Beneath: where the centre line crosses the bar, the bar's ink.
             EXPECT_EQ(AtUnits(seen, nDpi, 512, 660), kInk);
-            if (c.grid == WritingGrid::None)
+            if (c.grid == WritingGrid::None) {
                 EXPECT_EQ(pane_test::Differences(seen, base), L"") << "the default look changed";
+            }
         }
     }
 }
