@@ -48,7 +48,7 @@ set(VERSION ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/sdk/README.md.in ${release}/README.md @ONLY)
 # The import library for MSVC-style linkers, made by LLVM's dlltool from
 # the plug-in's .def; the GNU one is the linker's own (TARGET_LINKER_FILE).
-find_program(LUMBEK_LLVM_DLLTOOL NAMES llvm-dlltool-14 llvm-dlltool REQUIRED)
+find_program(LUMBEK_LLVM_DLLTOOL NAMES llvm-dlltool-16 llvm-dlltool REQUIRED)
 add_custom_command(
   OUTPUT ${release}/lumbek.lib
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
