@@ -32,6 +32,7 @@ add_custom_command(
   OUTPUT ${release}/mirta.dll
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
   COMMAND ${run_windows} $<TARGET_FILE:lumbek-pictures> build ${sample_library} ${sample_pictures} ${sample_strokes}
+  COMMAND ${LUMBEK_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/pe_checksum.py ${release}/mirta.dll
   DEPENDS lumbek-pictures ${LUMBEK_SAMPLE_PICTURES}/library.stamp
   COMMENT "Building the sample picture library with the builder, under Wine"
   VERBATIM)
@@ -43,6 +44,10 @@ add_custom_command(
   DEPENDS lumbek-pictures ${CMAKE_SOURCE_DIR}/cmake/builder_commands.sh
   COMMENT "Asking the builder for its commands, under Wine"
   VERBATIM)
+# The commit the archive was built from, which each binary's version
+# resource also names.
+file(CONFIGURE OUTPUT ${release}/SOURCE-COMMIT.txt
+     CONTENT "lumbek ${PROJECT_VERSION} is built from the commit @LUMBEK_SOURCE_COMMIT@\n" @ONLY)
 # The host developer's README, with this version.
 set(VERSION ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/sdk/README.md.in ${release}/README.md @ONLY)
@@ -92,6 +97,7 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICE
 
 # The layout (the archive's README lists it).
 install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md
+              ${release}/SOURCE-COMMIT.txt
         DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/include/lumbek.h DESTINATION include)
 install(FILES $<TARGET_LINKER_FILE:lumbek> ${release}/lumbek.lib ${CMAKE_SOURCE_DIR}/app/lumbek.def DESTINATION lib)

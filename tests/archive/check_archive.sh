@@ -52,7 +52,7 @@ top="$work/$name"
 cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
-expected="README.md CHANGELOG.md LICENSE NOTICES.md SHA256SUMS include/lumbek.h
+expected="README.md CHANGELOG.md LICENSE NOTICES.md SOURCE-COMMIT.txt SHA256SUMS include/lumbek.h
 lib/liblumbek.dll.a lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
 lib/cmake/lumbek/lumbekConfigVersion.cmake sample/sample_host.c sample/CMakeLists.txt
 plugin/lumbek.dll plugin/lumbek.pdb
@@ -118,6 +118,20 @@ done
 
 for binary in $(find . -name '*.exe' -o -name '*.dll'); do
     ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
+    # The PE checksum, as an independent reader (pefile) computes it.
+    /usr/bin/python3 -c 'import pefile, sys
+image = pefile.PE(sys.argv[1], fast_load=True)
+sys.exit(image.OPTIONAL_HEADER.CheckSum == 0 or image.OPTIONAL_HEADER.CheckSum != image.generate_checksum())' \
+        "$binary" || fail "$binary has no valid PE checksum"
+done
+# The source commit: the archive's file names the checkout's commit, and
+# every binary of the project says it in its version resource's comments.
+commit="$(git -C "$root" rev-parse HEAD)"
+[ "$(cat SOURCE-COMMIT.txt)" = "lumbek $version is built from the commit $commit" ] ||
+    fail "SOURCE-COMMIT.txt does not name $commit: $(cat SOURCE-COMMIT.txt)"
+for binary in plugin/lumbek.dll tools/lumbek-pictures.exe demo/lumbek-demo.exe; do
+    x86_64-w64-mingw32-windres -i "$binary" -O rc 2>/dev/null | grep -qF "VALUE \"Comments\", \"source commit $commit\"" ||
+        fail "$binary does not name the source commit $commit in its version resource"
 done
 
 # The small host, from the archive's header alone.
