@@ -159,6 +159,29 @@ for standard in c89 c11 c++11 c++20; do
             fail "include/lumbek.h does not compile as $standard with $declare"
     done
 done
+# The header alone under the strictest warnings a host may build with:
+# gcc's long lists for C and for C++, and clang's -Weverything (less its
+# warnings about C++98 compatibility), in every language mode.
+gcc_c_warnings=(-Wshadow -Wconversion -Wsign-conversion -Wcast-qual -Wcast-align -Wundef -Wstrict-prototypes
+    -Wmissing-prototypes -Wold-style-definition -Wredundant-decls -Wmissing-declarations -Wdouble-promotion
+    -Wformat=2 -Wunused-macros -Wbad-function-cast -Wnested-externs -Wdeclaration-after-statement)
+gcc_cxx_warnings=(-Wshadow -Wconversion -Wsign-conversion -Wcast-qual -Wcast-align -Wundef -Wredundant-decls
+    -Wmissing-declarations -Wdouble-promotion -Wformat=2 -Wunused-macros -Wzero-as-null-pointer-constant
+    -Wold-style-cast -Wuseless-cast -Wextra-semi)
+for standard in c89 c99 c11 c17 c++98 c++11 c++17 c++20; do
+    language=c warnings=("${gcc_c_warnings[@]}") compiler=x86_64-w64-mingw32-gcc-posix
+    [[ $standard == c++* ]] && language=c++ warnings=("${gcc_cxx_warnings[@]}") compiler=x86_64-w64-mingw32-g++-posix
+    for declare in -ULUMBEK_DECLARE_QUERY -DLUMBEK_DECLARE_QUERY; do
+        "$compiler" -x $language -std=$standard "${strict[@]}" -Wpedantic "${warnings[@]}" $declare \
+            -c "$here/header_strict.c" -o "$work/header_strict.o" ||
+            fail "include/lumbek.h warns with gcc's strict warnings as $standard ($declare)"
+        for clang in clang-14 clang-16; do
+            $clang --target=x86_64-w64-mingw32 -x $language -std=$standard -Weverything -Werror -Wno-c++98-compat \
+                -Wno-c++98-compat-pedantic $declare -I "$top/include" -c "$here/header_strict.c" -o "$work/header_strict.o" ||
+                fail "include/lumbek.h warns with $clang -Weverything as $standard ($declare)"
+        done
+    done
+done
 x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -c "$here/own_query.c" -o "$work/own_query.o" ||
     fail "a host's own function named query clashes with include/lumbek.h"
 for target in i686-w64-mingw32 x86_64-linux-gnu; do
