@@ -51,15 +51,16 @@ file(CONFIGURE OUTPUT ${release}/SOURCE-COMMIT.txt
 # The host developer's README, with this version.
 set(VERSION ${PROJECT_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/sdk/README.md.in ${release}/README.md @ONLY)
-# The import library for MSVC-style linkers, made by LLVM's dlltool from
-# the plug-in's .def; the GNU one is the linker's own (TARGET_LINKER_FILE).
+# The import library, made by LLVM's dlltool from the plug-in's .def: the
+# short import format, which GNU ld and MSVC-style linkers read alike (the
+# bytes are those of the import library lld writes), so the archive has one.
 find_program(LUMBEK_LLVM_DLLTOOL NAMES llvm-dlltool-16 llvm-dlltool REQUIRED)
 add_custom_command(
   OUTPUT ${release}/lumbek.lib
   COMMAND ${CMAKE_COMMAND} -E make_directory ${release}
   COMMAND ${LUMBEK_LLVM_DLLTOOL} -m i386:x86-64 -d ${CMAKE_SOURCE_DIR}/app/lumbek.def -l ${release}/lumbek.lib
   DEPENDS ${CMAKE_SOURCE_DIR}/app/lumbek.def
-  COMMENT "Making the MSVC-style import library lumbek.lib"
+  COMMENT "Making the import library lumbek.lib"
   VERBATIM)
 # The CMake package: lumbek::lumbek and lumbek::headers, for 64-bit hosts
 # of this major version.
@@ -100,7 +101,7 @@ install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICE
               ${release}/SOURCE-COMMIT.txt
         DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/include/lumbek.h DESTINATION include)
-install(FILES $<TARGET_LINKER_FILE:lumbek> ${release}/lumbek.lib ${CMAKE_SOURCE_DIR}/app/lumbek.def DESTINATION lib)
+install(FILES ${release}/lumbek.lib ${CMAKE_SOURCE_DIR}/app/lumbek.def DESTINATION lib)
 install(FILES ${release}/lumbekConfig.cmake ${release}/lumbekConfigVersion.cmake DESTINATION lib/cmake/lumbek)
 install(FILES ${CMAKE_SOURCE_DIR}/sdk/sample_host/sample_host.c ${CMAKE_SOURCE_DIR}/sdk/sample_host/CMakeLists.txt
         DESTINATION sample)

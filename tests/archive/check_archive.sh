@@ -18,14 +18,21 @@
 #    C++, loads plugin\lumbek.dll from the archive and works the dialog;
 #  - the header compiles as C89, C11, C++11 and C++20 (-Wall -Wextra
 #    -pedantic), beside a host function named query, and stops at its #error
-#    for anything but 64-bit Windows; a host linked with either import
-#    library imports query from lumbek.dll;
+#    for anything but 64-bit Windows, and compiles alone without a warning
+#    under gcc's and clang's strictest; a host linked with the import
+#    library, by GNU ld or lld, imports query from lumbek.dll;
+#  - the package's lumbek_copy_to_plugin_folder refuses a program that
+#    links the import library;
 #  - the sample host, configured and built from sample/ through the
-#    archive's CMake package with each toolchain, runs there: the dialog
+#    archive's CMake package with each toolchain, its plugin folder laid
+#    out by the package's function (lumbek.dll and its PDB), runs there: the dialog
 #    opens, reports its lookup, takes the answer and closes;
 #  - that host, faulting in its own message 1257 handler under Wine's
 #    debugger, gets a backtrace that names lumbek's frames with the source
-#    file and line from the archive's PDB.
+#    file and line from the archive's PDB, the files and lines that the
+#    README's example shows;
+#  - the binaries carry valid PE checksums and name the checkout's commit,
+#    as SOURCE-COMMIT.txt does.
 # Wine runs in BUILD_FOLDER's prefix.
 #
 #   tests/archive/check_archive.sh ARCHIVE.zip BUILD_FOLDER
@@ -53,7 +60,7 @@ cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
 expected="README.md CHANGELOG.md LICENSE NOTICES.md SOURCE-COMMIT.txt SHA256SUMS include/lumbek.h
-lib/liblumbek.dll.a lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
+lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
 lib/cmake/lumbek/lumbekConfigVersion.cmake sample/sample_host.c sample/CMakeLists.txt
 plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
@@ -192,8 +199,8 @@ for target in i686-w64-mingw32 x86_64-linux-gnu; do
     fi
 done
 
-# The import libraries, each linked by its kind of linker: the program
-# imports query from lumbek.dll.
+# The import library, linked by each kind of linker (GNU ld finds it for
+# -llumbek): the program imports query from lumbek.dll.
 win32_runtime="$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32 | sort -V | tail -1)"
 imports_query() {
     x86_64-w64-mingw32-objdump -p "$1" | awk '/^\tDLL Name: / { dll = $3; next } dll == "lumbek.dll" && $NF == "query" { found = 1 }
@@ -201,7 +208,7 @@ imports_query() {
 }
 x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -municode "$here/import_user.c" -o "$work/import_gnu.exe" \
     -L "$top/lib" -llumbek -static && imports_query "$work/import_gnu.exe" ||
-    fail "a host linked by GNU ld with lib/liblumbek.dll.a does not import query from lumbek.dll"
+    fail "a host linked by GNU ld with lib/lumbek.lib (-llumbek) does not import query from lumbek.dll"
 clang-14 --target=x86_64-w64-mingw32 -fuse-ld=lld -std=c11 "${strict[@]}" -municode "$here/import_user.c" \
     "$top/lib/lumbek.lib" -o "$work/import_msvc.exe" -static -L "$win32_runtime" && imports_query "$work/import_msvc.exe" ||
     fail "a host linked by lld with lib/lumbek.lib does not import query from lumbek.dll"
@@ -217,11 +224,31 @@ for toolchain in gcc clang; do
           -DCMAKE_PREFIX_PATH="$top" "${extra[@]}" && cmake --build "$work/sample-$toolchain"; } \
         >"$work/sample-$toolchain.log" 2>&1 &&
         [ -f "$work/sample-$toolchain/sample_host.exe" ] &&
-        cmp -s "$work/sample-$toolchain/plugin/lumbek.dll" plugin/lumbek.dll || {
+        cmp -s "$work/sample-$toolchain/plugin/lumbek.dll" plugin/lumbek.dll &&
+        cmp -s "$work/sample-$toolchain/plugin/lumbek.pdb" plugin/lumbek.pdb || {
         cat "$work/sample-$toolchain.log" >&2
         fail "the sample host does not build with $toolchain through the CMake package"
     }
 done
+# The package's function refuses a program that links the import library,
+# which could not start with lumbek.dll in plugin\ alone.
+mkdir -p "$work/import-host"
+cat >"$work/import-host/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.20)
+project(import_host LANGUAGES C)
+find_package(lumbek 1.1 CONFIG REQUIRED)
+add_executable(import_host main.c)
+lumbek_copy_to_plugin_folder(import_host)
+target_link_libraries(import_host PRIVATE lumbek::lumbek)
+EOF
+echo 'int main(void) { return 0; }' >"$work/import-host/main.c"
+if cmake -S "$work/import-host" -B "$work/import-host/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$top" >"$work/import-host.log" 2>&1; then
+    fail "lumbek_copy_to_plugin_folder takes a program that links lumbek::lumbek"
+elif ! grep -q "links lumbek::lumbek, the import" "$work/import-host.log"; then
+    cat "$work/import-host.log" >&2
+    fail "lumbek_copy_to_plugin_folder does not say why it refuses a program that links lumbek::lumbek"
+fi
 x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -I "$root" "$here/dialog_driver.cpp" \
     -o "$work/dialog_driver.exe" -static ||
     fail "the dialog driver does not compile"
@@ -337,6 +364,10 @@ check_backtrace() {
         [ "$line" -ge 1 ] && [ "$line" -le "$lines" ] ||
             { echo "check_archive: $function at $file:$line, not a line of the sources" >&2; status=1; }
         echo "check_archive: the debugger shows $function at $file:$line"
+        # The README's example: the same file and line for that frame.
+        grep -E "^    $function\+0x[0-9a-f]+\(\.\.\.\) \[" "$top/README.md" | head -1 |
+            grep -qF "[\\lumbek\\${file//\//\\}:$line] in lumbek" ||
+            { echo "check_archive: README.md's backtrace does not show $function at $file:$line" >&2; status=1; }
     done
     return $status
 }
