@@ -18,6 +18,7 @@ if(NOT LUMBEK_CHAR_DATA OR NOT LUMBEK_SAMPLE_PICTURES)
 endif()
 
 set(release ${CMAKE_BINARY_DIR}/release)
+set(spdx ${release}/lumbek-${PROJECT_VERSION}.spdx)
 set(run_windows ${CMAKE_COMMAND} -E env WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix ${CMAKE_SOURCE_DIR}/tests/wine/run.sh)
 # Wine's drive Z: is the Linux root.
 function(lumbek_windows_path out path)
@@ -67,7 +68,8 @@ add_custom_command(
 include(CMakePackageConfigHelpers)
 configure_file(${CMAKE_SOURCE_DIR}/sdk/lumbekConfig.cmake.in ${release}/lumbekConfig.cmake @ONLY)
 write_basic_package_version_file(${release}/lumbekConfigVersion.cmake COMPATIBILITY SameMajorVersion)
-add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/lumbek.lib)
+add_custom_target(release_files DEPENDS ${release}/mirta.dll ${release}/COMMANDS.txt ${release}/lumbek.lib
+                                        ${spdx} ${release}/NOTICES.md)
 # Everything the archive takes from the build, so that this one target
 # readies the archive; packing does not build "all" (the test programs).
 add_dependencies(release_files lumbek lumbek-pictures lumbek-demo demo_char_data sample_pictures sample_library)
@@ -87,18 +89,39 @@ lumbek_package_version(UNICODE_DATA_VERSION unicode-data)
 lumbek_package_version(FONT_VERSION fonts-wqy-zenhei)
 set(STROKE_DATA_VERSION ${LUMBEK_STROKE_DATA_VERSION})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCES.md @ONLY)
-# The notices of the runtime linked into each binary, and the packages it
-# comes from; the archive check compares them with what the PDBs say was linked.
-lumbek_package_version(GXX_WIN32_VERSION g++-mingw-w64-x86-64-win32)
-lumbek_package_version(GCC_WIN32_VERSION gcc-mingw-w64-x86-64-win32)
-lumbek_package_version(GXX_POSIX_VERSION g++-mingw-w64-x86-64-posix)
-lumbek_package_version(GCC_POSIX_VERSION gcc-mingw-w64-x86-64-posix)
-lumbek_package_version(MINGW_VERSION mingw-w64-x86-64-dev)
-configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICES.md @ONLY)
+# The bill of materials (an SPDX document) and the notices of the runtime
+# linked into each binary, both from the binaries' link records (their
+# PDBs' module lists): every object, its Debian package and version, its
+# licence (cmake/bill_of_materials.py). The archive check compares them
+# with the archive's PDBs.
+find_program(LUMBEK_PDBUTIL NAMES llvm-pdbutil-16 llvm-pdbutil REQUIRED)
+find_program(LUMBEK_DWARFDUMP NAMES llvm-dwarfdump-16 llvm-dwarfdump REQUIRED)
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(release_epoch $ENV{SOURCE_DATE_EPOCH})
+else()
+  execute_process(COMMAND git -C ${CMAKE_SOURCE_DIR} log -1 --format=%ct
+                  OUTPUT_VARIABLE release_epoch OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+set(bom_files
+    plugin/lumbek.dll=$<TARGET_FILE:lumbek>=$<TARGET_FILE_DIR:lumbek>/lumbek.pdb
+    demo/plugin/lumbek.dll=$<TARGET_FILE:lumbek>=$<TARGET_FILE_DIR:lumbek>/lumbek.pdb
+    tools/lumbek-pictures.exe=$<TARGET_FILE:lumbek-pictures>=$<TARGET_FILE_DIR:lumbek-pictures>/lumbek-pictures.pdb
+    demo/lumbek-demo.exe=$<TARGET_FILE:lumbek-demo>=$<TARGET_FILE_DIR:lumbek-demo>/lumbek-demo.pdb
+    demo/plugin/mirta.dll=${release}/mirta.dll)
+add_custom_command(
+  OUTPUT ${spdx} ${release}/NOTICES.md
+  COMMAND ${LUMBEK_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/bill_of_materials.py --version ${PROJECT_VERSION}
+          --commit ${LUMBEK_SOURCE_COMMIT} --epoch ${release_epoch}
+          --pdbutil ${LUMBEK_PDBUTIL} --dwarfdump ${LUMBEK_DWARFDUMP}
+          --runtime posix=${LUMBEK_POSIX_RUNTIME} --runtime win32=${LUMBEK_WIN32_RUNTIME}
+          --spdx ${spdx} --notices ${release}/NOTICES.md ${bom_files}
+  DEPENDS lumbek lumbek-pictures lumbek-demo ${release}/mirta.dll ${CMAKE_SOURCE_DIR}/cmake/bill_of_materials.py
+  COMMENT "Writing the bill of materials and the notices from the binaries' link records"
+  VERBATIM)
 
 # The layout (the archive's README lists it).
 install(FILES ${release}/README.md ${CMAKE_SOURCE_DIR}/LICENSE ${release}/NOTICES.md ${CMAKE_SOURCE_DIR}/CHANGELOG.md
-              ${release}/SOURCE-COMMIT.txt
+              ${release}/SOURCE-COMMIT.txt ${spdx}
         DESTINATION .)
 install(FILES ${CMAKE_BINARY_DIR}/include/lumbek.h DESTINATION include)
 install(FILES ${release}/lumbek.lib ${CMAKE_SOURCE_DIR}/app/lumbek.def DESTINATION lib)
@@ -124,8 +147,7 @@ install(FILES /usr/share/doc/unicode-data/copyright DESTINATION licenses/unicode
 install(FILES /usr/share/doc/fonts-wqy-zenhei/copyright /usr/share/common-licenses/GPL-2
         DESTINATION licenses/fonts-wqy-zenhei)
 install(FILES ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT DESTINATION licenses/hanzi-writer-data)
-install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright /usr/share/common-licenses/GPL-3
-        DESTINATION licenses/gcc-mingw-w64-base)
-install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION licenses/mingw-w64-x86-64-dev)
+# The GPL that GCC's runtime exception (quoted in NOTICES.md) refers to.
+install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses)
 # Last: the checksums of everything installed before.
 install(SCRIPT ${CMAKE_SOURCE_DIR}/cmake/write_checksums.cmake)

@@ -3,9 +3,10 @@
 # empty folder outside the build tree:
 #  - its .sha256 and the SHA256SUMS inside hold, and it holds exactly the
 #    files its README lists;
-#  - every piece of runtime that a binary's PDB says was linked in has its
-#    notice: NOTICES.md names it, with the Debian package it comes from, and
-#    licenses/ holds that package's copyright file;
+#  - every object of the runtime that a binary's PDB says was linked in is
+#    in the bill of materials (lumbek-VERSION.spdx) with its Debian package,
+#    version, checksum and licence, and in NOTICES.md with its licence's
+#    attributions (check_bill_of_materials.py);
 #  - plugin\lumbek.dll exports only query, imports only the README's system
 #    DLLs, carries no debug sections and says the archive's version; each
 #    PDB matches its binary; no binary carries debug sections;
@@ -59,7 +60,7 @@ top="$work/$name"
 cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
-expected="README.md CHANGELOG.md LICENSE NOTICES.md SOURCE-COMMIT.txt SHA256SUMS include/lumbek.h
+expected="README.md CHANGELOG.md LICENSE NOTICES.md SOURCE-COMMIT.txt lumbek-$version.spdx SHA256SUMS include/lumbek.h
 lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
 lib/cmake/lumbek/lumbekConfigVersion.cmake sample/sample_host.c sample/CMakeLists.txt
 plugin/lumbek.dll plugin/lumbek.pdb
@@ -68,7 +69,7 @@ demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
 demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
 licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2
 licenses/hanzi-writer-data/ARPHICPL.TXT
-licenses/gcc-mingw-w64-base/copyright licenses/gcc-mingw-w64-base/GPL-3 licenses/mingw-w64-x86-64-dev/copyright"
+licenses/GPL-3"
 listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
@@ -84,36 +85,11 @@ cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll i
 "$root/tests/release/check_pdb.sh" tools/lumbek-pictures.exe tools/lumbek-pictures.pdb wmain ||
     fail "tools/lumbek-pictures.pdb"
 "$root/tests/release/check_pdb.sh" demo/lumbek-demo.exe demo/lumbek-demo.pdb wWinMain || fail "demo/lumbek-demo.pdb"
-# Each archive or object from outside the build that a PDB names as linked
-# in: its Debian package, that package's copyright file in licenses/ as
-# Debian installs it, and NOTICES.md's row for the binary naming all three.
-check_notices() {
-    local binary="$1" pdb="$2" linked path piece package docs notice before=$failures
-    # /runtime/MODEL/ARCHIVE: the build's copy of that thread model's runtime
-    # archive, with its unwind sections repaired (cmake/runtime_unwind_sections.cmake),
-    # which stands for the system's archive it was made from.
-    linked="$(llvm-pdbutil dump -modules "$pdb" | sed -n -e 's/.*Obj: `\(\/usr\/[^`]*\)`.*/\1/p' \
-        -e 's|.*Obj: `/runtime/\([a-z0-9]*\)/\([^`/]*\)`.*|/usr/lib/gcc/x86_64-w64-mingw32/*-\1/\2|p' | sort -u)"
-    linked="$(for path in $linked; do echo "$path"; done | sort -u)"  # the glob expanded
-    [ -n "$linked" ] || { fail "$pdb names no runtime linked into $binary"; return; }
-    while read -r path; do
-        piece="$(basename "$path")"
-        package="$(dpkg-query -S "$path" 2>/dev/null | sed -n '1s/: .*//p')"
-        package="${package%%,*}"
-        [ -n "$package" ] || { fail "$binary links $path, which no Debian package provides"; continue; }
-        docs="$(basename "$(realpath "/usr/share/doc/$package")")"
-        notice="licenses/$docs/copyright"
-        cmp -s "$notice" "/usr/share/doc/$docs/copyright" ||
-            fail "$binary links $piece from $package, and the archive lacks its notice $notice"
-        grep -F "| \`$binary\` |" NOTICES.md | grep -F "\`$piece\`" | grep -F "\`$package\`" | grep -qF "\`$notice\`" ||
-            fail "NOTICES.md does not name $piece from $package, notice $notice, for $binary"
-    done <<<"$linked"
-    [ $failures -ne $before ] ||
-        echo "check_archive: $binary links $(wc -l <<<"$linked") runtime pieces, each with its notice"
-}
-check_notices plugin/lumbek.dll plugin/lumbek.pdb
-check_notices tools/lumbek-pictures.exe tools/lumbek-pictures.pdb
-check_notices demo/lumbek-demo.exe demo/lumbek-demo.pdb
+# The bill of materials and the notices, against the archive's binaries
+# and what their PDBs say was linked in.
+/usr/bin/python3 "$here/check_bill_of_materials.py" . "lumbek-$version.spdx" plugin/lumbek.dll=plugin/lumbek.pdb \
+    demo/plugin/lumbek.dll=demo/plugin/lumbek.pdb tools/lumbek-pictures.exe=tools/lumbek-pictures.pdb \
+    demo/lumbek-demo.exe=demo/lumbek-demo.pdb || fail "the bill of materials or NOTICES.md"
 cmp -s LICENSE "$root/LICENSE" || fail "LICENSE is not the project's"
 
 # Every function with a stack frame has an unwind entry, by the system's
