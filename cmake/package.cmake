@@ -86,9 +86,12 @@ function(lumbek_package_version out package)
   set(${out} "${version}" PARENT_SCOPE)
 endfunction()
 lumbek_package_version(UNICODE_DATA_VERSION unicode-data)
-lumbek_package_version(FONT_VERSION fonts-wqy-zenhei)
 set(STROKE_DATA_VERSION ${LUMBEK_STROKE_DATA_VERSION})
+set(STROKE_DATA_SHA512 ${LUMBEK_STROKE_DATA_SHA512})
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCES.md @ONLY)
+# Beside the sample library: where its data comes from, its licence, and
+# the programs that make it.
+configure_file(${CMAKE_SOURCE_DIR}/sdk/mirta.dll.md.in ${release}/mirta.dll.md @ONLY)
 # The bill of materials (an SPDX document) and the notices of the runtime
 # linked into each binary, both from the binaries' link records (their
 # PDBs' module lists): every object, its Debian package and version, its
@@ -133,7 +136,12 @@ install(PROGRAMS $<TARGET_FILE:lumbek-pictures> DESTINATION tools)
 install(FILES ${release}/COMMANDS.txt DESTINATION tools)
 install(PROGRAMS $<TARGET_FILE:lumbek-demo> DESTINATION demo)
 install(FILES ${LUMBEK_CHAR_DATA} DESTINATION demo)
-install(FILES $<TARGET_FILE:lumbek> ${release}/mirta.dll DESTINATION demo/plugin)
+install(FILES $<TARGET_FILE:lumbek> ${release}/mirta.dll ${release}/mirta.dll.md ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT
+        DESTINATION demo/plugin)
+install(FILES ${CMAKE_SOURCE_DIR}/tools/sample_library/render_pictures.py
+              ${CMAKE_SOURCE_DIR}/tools/sample_library/render_strokes.py
+              ${CMAKE_SOURCE_DIR}/tools/sample_library/stroke_files.py
+        DESTINATION tools/sample_library)
 install(FILES ${LUMBEK_SAMPLE_PICTURES}/blank.gif DESTINATION demo/plugin/compose)
 if(LUMBEK_PDB_LINK_OPTIONS)
   # Each PDB beside its binary, where a debugger looks first.
@@ -144,9 +152,6 @@ if(LUMBEK_PDB_LINK_OPTIONS)
 endif()
 install(FILES ${release}/SOURCES.md DESTINATION licenses)
 install(FILES /usr/share/doc/unicode-data/copyright DESTINATION licenses/unicode-data)
-install(FILES /usr/share/doc/fonts-wqy-zenhei/copyright /usr/share/common-licenses/GPL-2
-        DESTINATION licenses/fonts-wqy-zenhei)
-install(FILES ${LUMBEK_STROKE_DATA}/ARPHICPL.TXT DESTINATION licenses/hanzi-writer-data)
 # The GPL that GCC's runtime exception (quoted in NOTICES.md) refers to.
 install(FILES /usr/share/common-licenses/GPL-3 DESTINATION licenses)
 # Last: the checksums of everything installed before.

@@ -67,9 +67,9 @@ plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
 demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
 demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
-licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2
-licenses/hanzi-writer-data/ARPHICPL.TXT
-licenses/GPL-3"
+demo/plugin/mirta.dll.md demo/plugin/ARPHICPL.TXT
+tools/sample_library/render_pictures.py tools/sample_library/render_strokes.py tools/sample_library/stroke_files.py
+licenses/SOURCES.md licenses/unicode-data/copyright licenses/GPL-3"
 listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
@@ -101,12 +101,37 @@ done
 
 for binary in $(find . -name '*.exe' -o -name '*.dll'); do
     ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
+    # The archive's version, in every binary's version resource.
+    IFS=. read -r major minor patch <<<"$version"
+    x86_64-w64-mingw32-windres -i "$binary" -O rc 2>/dev/null | grep -qE "^ FILEVERSION $major, $minor, $patch, 0$" ||
+        fail "$binary does not say version $version"
     # The PE checksum, as an independent reader (pefile) computes it.
     /usr/bin/python3 -c 'import pefile, sys
 image = pefile.PE(sys.argv[1], fast_load=True)
 sys.exit(image.OPTIONAL_HEADER.CheckSum == 0 or image.OPTIONAL_HEADER.CheckSum != image.generate_checksum())' \
         "$binary" || fail "$binary has no valid PE checksum"
 done
+# The sample library: every picture an animation from the stroke data,
+# none a still rendered from a font, whose licence the archive does not
+# carry; its data's licence beside it.
+/usr/bin/python3 -c 'import io, sys, pefile
+from PIL import Image
+library = pefile.PE(sys.argv[1])
+stills = animations = 0
+for kind in library.DIRECTORY_ENTRY_RESOURCE.entries:
+    if str(kind.name) != "GIF":
+        continue
+    for entry in kind.directory.entries:
+        for language in entry.directory.entries:
+            data = language.data.struct
+            frames = Image.open(io.BytesIO(library.get_data(data.OffsetToData, data.Size))).n_frames
+            stills, animations = stills + (frames == 1), animations + (frames > 1)
+print(f"check_archive: demo/plugin/mirta.dll holds {animations} animations and {stills} still pictures")
+sys.exit(stills != 0 or animations == 0)' demo/plugin/mirta.dll || fail "demo/plugin/mirta.dll holds still pictures or none at all"
+cmp -s demo/plugin/ARPHICPL.TXT "$build/sample_library/stroke-data/package/ARPHICPL.TXT" ||
+    fail "demo/plugin/ARPHICPL.TXT is not the stroke data's licence"
+grep -qF "hanzi-writer-data" demo/plugin/mirta.dll.md && grep -qF "ARPHICPL.TXT" demo/plugin/mirta.dll.md ||
+    fail "demo/plugin/mirta.dll.md does not say where the library's data comes from and its licence"
 # The source commit: the archive's file names the checkout's commit, and
 # every binary of the project says it in its version resource's comments.
 commit="$(git -C "$root" rev-parse HEAD)"
