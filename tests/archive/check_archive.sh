@@ -232,7 +232,8 @@ for toolchain in gcc clang; do
     }
 done
 # The package's function refuses a program that links the import library,
-# which could not start with lumbek.dll in plugin\ alone.
+# which could not start with lumbek.dll in plugin\ alone, and says why (in
+# lines that CMake wraps).
 mkdir -p "$work/import-host"
 cat >"$work/import-host/CMakeLists.txt" <<'EOF'
 cmake_minimum_required(VERSION 3.20)
@@ -246,7 +247,7 @@ echo 'int main(void) { return 0; }' >"$work/import-host/main.c"
 if cmake -S "$work/import-host" -B "$work/import-host/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_PREFIX_PATH="$top" >"$work/import-host.log" 2>&1; then
     fail "lumbek_copy_to_plugin_folder takes a program that links lumbek::lumbek"
-elif ! grep -q "links lumbek::lumbek, the import" "$work/import-host.log"; then
+elif ! tr -s ' \n' ' ' <"$work/import-host.log" | grep -qF "import_host links lumbek::lumbek, the import library"; then
     cat "$work/import-host.log" >&2
     fail "lumbek_copy_to_plugin_folder does not say why it refuses a program that links lumbek::lumbek"
 fi
