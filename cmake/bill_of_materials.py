@@ -12,10 +12,11 @@ that no rule places fails the step, so that nothing is linked unaccounted.
     bill_of_materials.py --version V --commit C --epoch SECONDS
         --pdbutil LLVM_PDBUTIL --dwarfdump LLVM_DWARFDUMP
         --runtime MODEL=FOLDER...  --spdx OUT.spdx --notices OUT.md
-        ARCHIVE_PATH=FILE[=PDB]...
+        [--data ARCHIVE_PATH=FILE=LICENCE]...  ARCHIVE_PATH=FILE=PDB...
 
-ARCHIVE_PATH is the file's place in the archive (plugin/lumbek.dll); a file
-without a PDB links nothing (the picture library holds no code).
+ARCHIVE_PATH is the file's place in the archive (plugin/lumbek.dll). A data
+file (the picture library: no code, links nothing) is under the licence
+given, its data's, not lumbek's.
 """
 import argparse
 import fnmatch
@@ -220,7 +221,10 @@ def write_spdx(out, args, files, links, records, texts):
     verification = hashlib.sha1("".join(sorted(sha(files[f][0], "sha1") for f in shipped)).encode()).hexdigest()
     binary_licences = {}
     for place in shipped:
-        used = sorted({records[key]["licence"] for key in links[place]})
+        if place in args.data_licences:
+            binary_licences[place] = args.data_licences[place]
+            continue
+        used = sorted({records[key]["licence"] for key in links[place]} - {"MIT"})
         binary_licences[place] = " AND ".join(["MIT"] + [f"({u})" if " " in u else u for u in used])
     lines += ["PackageName: lumbek", "SPDXID: SPDXRef-Package-lumbek", f"PackageVersion: {args.version}",
               "PackageSupplier: Organization: The lumbek developers", "PackageDownloadLocation: NOASSERTION",
@@ -236,7 +240,8 @@ def write_spdx(out, args, files, links, records, texts):
         lines += [f"FileName: ./{place}", f"SPDXID: SPDXRef-File-{spdx_id(place)}", "FileType: BINARY",
                   f"FileChecksum: SHA1: {sha(path, 'sha1')}", f"FileChecksum: SHA256: {sha(path, 'sha256')}",
                   f"LicenseConcluded: {binary_licences[place]}", "LicenseInfoInFile: NOASSERTION",
-                  "FileCopyrightText: Copyright © 2026 The lumbek developers", "",
+                  "FileCopyrightText: " + ("NOASSERTION" if place in args.data_licences
+                                           else "Copyright © 2026 The lumbek developers"), "",
                   f"Relationship: SPDXRef-Package-lumbek CONTAINS SPDXRef-File-{spdx_id(place)}", ""]
     packages = sorted({(r["package"], r["version"], r["source_package"], r["source_version"])
                        for r in records.values()})
@@ -326,9 +331,9 @@ def write_notices(out, args, files, links, records, texts):
         for (path, package, version, licence), members in sorted(groups.items()):
             lines.append(f"| `{place}` | `{path}` | {', '.join(f'`{m}`' for m in sorted(members))} "
                          f"| `{package}` {version} | {licence} |")
-    no_code = sorted(place for place in files if not links[place])
-    lines += ["", "Files that link nothing: " + ", ".join(f"`{p}`" for p in no_code) + " (no code)." if no_code
-              else "", "`libstdc++.a` is linked from a copy that the build makes of the package's archive, in",
+    data = sorted(args.data_licences)
+    lines += ["", "Data that links nothing: " + ", ".join(f"`{p}` ({args.data_licences[p]})" for p in data)
+              + ", with its own note and licence beside it." if data else "", "", "`libstdc++.a` is linked from a copy that the build makes of the package's archive, in",
               "which the unwind data of template functions gets the COMDAT definitions that the linker",
               "needs (`cmake/associate_unwind_sections.py`): symbols added, no code or data changed.", "",
               "## The licences and their attributions", ""]
@@ -367,15 +372,20 @@ def main():
         parser.add_argument("--" + option, required=True)
     parser.add_argument("--epoch", type=int, required=True)
     parser.add_argument("--runtime", action="append", default=[])
+    parser.add_argument("--data", action="append", default=[])
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
     runtimes = dict(entry.split("=", 1) for entry in args.runtime)
     stanzas, texts = parse_dep5(MINGW_COPYRIGHT)
     files, links, objects = {}, {}, []
+    args.data_licences = {}
+    for entry in args.data:
+        place, path, licence = entry.split("=")
+        files[place], links[place], args.data_licences[place] = (path, None), [], licence
     for entry in args.files:
-        place, path, *pdb = entry.split("=")
-        files[place] = (path, pdb[0] if pdb else None)
-        found = linked_objects(args.pdbutil, pdb[0], runtimes) if pdb else []
+        place, path, pdb = entry.split("=")
+        files[place] = (path, pdb)
+        found = linked_objects(args.pdbutil, pdb, runtimes)
         links[place] = sorted({(p, m) for p, m, _ in found})
         objects += found
     try:

@@ -109,15 +109,15 @@ set(bom_files
     plugin/lumbek.dll=$<TARGET_FILE:lumbek>=$<TARGET_FILE_DIR:lumbek>/lumbek.pdb
     demo/plugin/lumbek.dll=$<TARGET_FILE:lumbek>=$<TARGET_FILE_DIR:lumbek>/lumbek.pdb
     tools/lumbek-pictures.exe=$<TARGET_FILE:lumbek-pictures>=$<TARGET_FILE_DIR:lumbek-pictures>/lumbek-pictures.pdb
-    demo/lumbek-demo.exe=$<TARGET_FILE:lumbek-demo>=$<TARGET_FILE_DIR:lumbek-demo>/lumbek-demo.pdb
-    demo/plugin/mirta.dll=${release}/mirta.dll)
+    demo/lumbek-demo.exe=$<TARGET_FILE:lumbek-demo>=$<TARGET_FILE_DIR:lumbek-demo>/lumbek-demo.pdb)
 add_custom_command(
   OUTPUT ${spdx} ${release}/NOTICES.md
   COMMAND ${LUMBEK_PYTHON} ${CMAKE_SOURCE_DIR}/cmake/bill_of_materials.py --version ${PROJECT_VERSION}
           --commit ${LUMBEK_SOURCE_COMMIT} --epoch ${release_epoch}
           --pdbutil ${LUMBEK_PDBUTIL} --dwarfdump ${LUMBEK_DWARFDUMP}
           --runtime posix=${LUMBEK_POSIX_RUNTIME} --runtime win32=${LUMBEK_WIN32_RUNTIME}
-          --spdx ${spdx} --notices ${release}/NOTICES.md ${bom_files}
+          --spdx ${spdx} --notices ${release}/NOTICES.md
+          --data demo/plugin/mirta.dll=${release}/mirta.dll=Arphic-1999 ${bom_files}
   DEPENDS lumbek lumbek-pictures lumbek-demo ${release}/mirta.dll ${CMAKE_SOURCE_DIR}/cmake/bill_of_materials.py
   COMMENT "Writing the bill of materials and the notices from the binaries' link records"
   VERBATIM)
