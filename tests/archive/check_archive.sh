@@ -87,7 +87,8 @@ cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll i
 "$root/tests/release/check_pdb.sh" demo/lumbek-demo.exe demo/lumbek-demo.pdb wWinMain || fail "demo/lumbek-demo.pdb"
 # The bill of materials and the notices, against the archive's binaries
 # and what their PDBs say was linked in.
-/usr/bin/python3 "$here/check_bill_of_materials.py" . "lumbek-$version.spdx" plugin/lumbek.dll=plugin/lumbek.pdb \
+/usr/bin/python3 "$here/check_bill_of_materials.py" . "lumbek-$version.spdx" demo/plugin/mirta.dll=Arphic-1999 \
+    plugin/lumbek.dll=plugin/lumbek.pdb \
     demo/plugin/lumbek.dll=demo/plugin/lumbek.pdb tools/lumbek-pictures.exe=tools/lumbek-pictures.pdb \
     demo/lumbek-demo.exe=demo/lumbek-demo.pdb || fail "the bill of materials or NOTICES.md"
 cmp -s LICENSE "$root/LICENSE" || fail "LICENSE is not the project's"

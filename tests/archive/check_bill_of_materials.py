@@ -12,7 +12,10 @@ NOTICES.md against the archive's own binaries and PDBs:
  - NOTICES.md names each such object for that binary, and gives a section
    for each licence the objects are under, and none for any other.
 
-    check_bill_of_materials.py TOP SPDX BINARY=PDB...
+    check_bill_of_materials.py TOP SPDX [DATA=LICENCE...] BINARY=PDB...
+
+DATA=LICENCE: a binary without code (the picture library), under its
+data's licence in the document, not lumbek's.
 """
 import hashlib
 import os
@@ -88,7 +91,9 @@ def pdb_runtime_objects(pdb):
 
 
 def main():
-    top, spdx, pairs = sys.argv[1], sys.argv[2], sys.argv[3:]
+    top, spdx = sys.argv[1], sys.argv[2]
+    pairs = [a for a in sys.argv[3:] if not re.search(r"=[A-Za-z0-9.+-]+$", a) or a.endswith(".pdb")]
+    data_licences = dict(a.split("=") for a in sys.argv[3:] if a not in pairs)
     header, elements, relationships = parse_spdx(spdx)
     for tag, value in (("SPDXVersion", "SPDX-2.3"), ("DataLicense", "CC0-1.0"), ("SPDXID", "SPDXRef-DOCUMENT")):
         if header.get(tag) != value:
@@ -109,6 +114,9 @@ def main():
         _, element = files[f"./{binary}"]
         with open(os.path.join(top, binary), "rb") as data:
             content = data.read()
+        if binary in data_licences and element.get("LicenseConcluded") != data_licences[binary]:
+            fail(f"{binary}: the document's licence is {element.get('LicenseConcluded')}, "
+                 f"not {data_licences[binary]}")
         for kind in ("SHA1", "SHA256"):
             wanted = f"{kind}: {hashlib.new(kind.lower(), content).hexdigest()}"
             if wanted not in element.get("FileChecksum", []):
