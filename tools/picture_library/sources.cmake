@@ -1,3 +1,14 @@
+# The version that a library's version resource states: the builder's own,
+# the project's (the native build is handed it as LUMBEK_VERSION). Each
+# build gives its library of these sources the definitions.
+if(NOT LUMBEK_VERSION)
+  set(LUMBEK_VERSION ${PROJECT_VERSION})
+endif()
+if(NOT LUMBEK_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$")
+  message(FATAL_ERROR "The builder's version is not MAJOR.MINOR.PATCH: \"${LUMBEK_VERSION}\"")
+endif()
+set(PICTURE_LIBRARY_VERSION_DEFINITIONS LIBRARY_VERSION_MAJOR=${CMAKE_MATCH_1} LIBRARY_VERSION_MINOR=${CMAKE_MATCH_2}
+    LIBRARY_VERSION_PATCH=${CMAKE_MATCH_3})
 # The picture-library tool's portable sources: the Windows program
 # (tools/CMakeLists.txt) and the native one (native/CMakeLists.txt) both
 # build them, each beside its own platform files (*_win32.cpp, *_posix.cpp).

@@ -13,7 +13,10 @@ constexpr std::uint16_t kTextValue = 1;
 // the file's date.
 constexpr std::uint32_t kFixedSignature = 0xFEEF04BD;
 constexpr std::uint32_t kFixedStructureVersion = 0x00010000;
-constexpr std::uint32_t kVersionOneMajor = 0x00010000;  // 1.0 in the high half; .0.0 in the low one
+// The builder's version (the project's): major.minor in the high half,
+// patch.0 in the low one.
+constexpr std::uint32_t kVersionHigh = (LIBRARY_VERSION_MAJOR << 16) | LIBRARY_VERSION_MINOR;
+constexpr std::uint32_t kVersionLow = LIBRARY_VERSION_PATCH << 16;
 constexpr std::uint32_t kFileTypeDll = 2;
 
 // The version data is a tree of blocks: length, value length, value type,
@@ -83,10 +86,10 @@ std::vector<unsigned char> FixedFileInfo()
     std::vector<unsigned char> bytes;
     PutDword(&bytes, kFixedSignature);
     PutDword(&bytes, kFixedStructureVersion);
-    PutDword(&bytes, kVersionOneMajor);  // file version
-    PutDword(&bytes, 0);
-    PutDword(&bytes, kVersionOneMajor);  // product version
-    PutDword(&bytes, 0);
+    PutDword(&bytes, kVersionHigh);  // file version
+    PutDword(&bytes, kVersionLow);
+    PutDword(&bytes, kVersionHigh);  // product version
+    PutDword(&bytes, kVersionLow);
     PutDword(&bytes, 0);  // flags mask
     PutDword(&bytes, 0);  // flags
     PutDword(&bytes, 0);  // operating system

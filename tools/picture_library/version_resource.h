@@ -1,7 +1,7 @@
 #pragma once
 // The version resource a library carries, so that the system's file
-// properties name it: "lumbek picture library", version 1.0.0.0, language
-// neutral, Unicode.
+// properties name it: "lumbek picture library", the builder's version (the
+// project's, MAJOR.MINOR.PATCH.0), language neutral, Unicode.
 
 #include <cstdint>
 #include <vector>

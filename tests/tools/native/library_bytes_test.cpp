@@ -184,8 +184,13 @@ TEST(LibraryBytes, VersionResourceNamesALibrary)
     EXPECT_EQ(bytes.substr(6, 32), Utf16Bytes(std::string("VS_VERSION_INFO", 16)));
     EXPECT_EQ(At(version, 40, 4), 0xFEEF04BDu) << "signature";
     EXPECT_EQ(At(version, 44, 4), 0x00010000u) << "structure version";
-    EXPECT_EQ(At(version, 48, 4), 0x00010000u) << "file version 1.0";
-    EXPECT_EQ(At(version, 56, 4), 0x00010000u) << "product version 1.0";
+    // The project's version, which the build hands the builder: 1.1.0 gives 0x00010001 and 0x00000000.
+    constexpr std::uint32_t kHigh = (LIBRARY_VERSION_MAJOR << 16) | LIBRARY_VERSION_MINOR;
+    constexpr std::uint32_t kLow = LIBRARY_VERSION_PATCH << 16;
+    EXPECT_EQ(At(version, 48, 4), kHigh) << "file version, major.minor";
+    EXPECT_EQ(At(version, 52, 4), kLow) << "file version, patch.0";
+    EXPECT_EQ(At(version, 56, 4), kHigh) << "product version, major.minor";
+    EXPECT_EQ(At(version, 60, 4), kLow) << "product version, patch.0";
     EXPECT_EQ(At(version, 76, 4), 2u) << "a DLL";
     EXPECT_NE(bytes.find(Utf16Bytes(std::string("FileDescription", 16))), std::string::npos);
     EXPECT_NE(bytes.find(Utf16Bytes(std::string("lumbek picture library", 23))), std::string::npos);
