@@ -2,7 +2,8 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load checks bound draw animation dialog build open (default: all)
+//   SECTION: search load checks bound draw animation dialog build open strokes stroke_open
+//            (default: all)
 
 #include <windows.h>
 
@@ -32,6 +33,7 @@ const Section kSections[] = {
     {"build", bench::BuildBench},
     {"open", bench::LibraryOpenBench},
     {"strokes", bench::StrokeBench},
+    {"stroke_open", bench::StrokeDialogBench},
 };
 
 int Usage()

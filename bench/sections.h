@@ -15,5 +15,6 @@ void DialogBench(const Options& options);
 void BuildBench(const Options& options);
 void LibraryOpenBench(const Options& options);
 void StrokeBench(const Options& options);
+void StrokeDialogBench(const Options& options);
 
 }  // namespace bench

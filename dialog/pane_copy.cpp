@@ -13,6 +13,8 @@ namespace {
 
 // The clipboard format name under which image programs exchange GIF files.
 constexpr wchar_t kGifClipboardFormat[] = L"GIF";
+// The format name under which programs exchange SVG images: the MIME type.
+constexpr wchar_t kSvgClipboardFormat[] = L"image/svg+xml";
 
 // Another program (a clipboard viewer or manager) may hold the clipboard
 // for a moment: a few short tries, a bounded wait for the dialog's thread.
@@ -57,6 +59,8 @@ void PlaceOnClipboard(UINT nFormat, CScopedMovableBlock& block)
 
 bool CPicturePane::CanCopyPicture() const
 {
+    if (m_pStrokes != nullptr)
+        return m_bOwnPictureShown;
     return m_bOwnPictureShown && m_image.m_hImage != nullptr && m_hPictureData.IsValid();
 }
 
@@ -101,6 +105,10 @@ void CPicturePane::CopyPicture()
 {
     if (!CanCopyPicture())
         return;
+    if (m_pStrokes != nullptr) {
+        CopyStrokes();
+        return;
+    }
     // Both blocks are made before the clipboard is opened and emptied, so a
     // copy that cannot be made leaves the clipboard as it was.
     CScopedMovableBlock dib = MakePictureDib();
@@ -115,6 +123,30 @@ void CPicturePane::CopyPicture()
         return;
     PlaceOnClipboard(CF_DIB, dib);
     PlaceOnClipboard(nGifFormat, gif);
+}
+
+// The whole character at the size it is shown, whatever the animation has
+// reached: what is pasted is the character, not a moment of its play.
+void CPicturePane::CopyStrokes()
+{
+    const int nSide = ShownStrokeSide();
+    CScopedMovableBlock dib = MakeStrokeDib(nSide);
+    CScopedMovableBlock svg = MakeStrokeSvg(nSide);
+    CScopedMovableBlock gif;
+    if (const CMovableBlockLock data(m_hPictureData.Get()); m_nPictureBytes > 0 && data.Bytes() != nullptr)
+        gif = CopyToMovableBlock(data.Bytes(), m_nPictureBytes);
+    const UINT nSvgFormat = ::RegisterClipboardFormatW(kSvgClipboardFormat);
+    const UINT nGifFormat = ::RegisterClipboardFormatW(kGifClipboardFormat);
+    const bool bGifMissing = m_nPictureBytes > 0 && (!gif.IsValid() || nGifFormat == 0);
+    if (!dib.IsValid() || !svg.IsValid() || nSvgFormat == 0 || bGifMissing)
+        return;
+    CClipboardOpen clipboard(GetSafeHwnd());
+    if (!clipboard.IsOpen() || !::EmptyClipboard())
+        return;
+    PlaceOnClipboard(CF_DIB, dib);
+    PlaceOnClipboard(nSvgFormat, svg);
+    if (gif.IsValid())
+        PlaceOnClipboard(nGifFormat, gif);
 }
 
 // The pane's default handling turns a right-click into this; the dialog

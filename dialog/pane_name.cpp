@@ -14,7 +14,7 @@ void CPicturePane::Name(const CString& strChar)
     const bool bNoCharacter = strChar.IsEmpty() || (strChar.GetLength() == 1 && IsWhiteSpaceUnit(strChar.GetAt(0)));
     CString strName;
     if (m_bOwnPictureShown)
-        strName.LoadString(IDS_PANE_PICTURE);
+        strName.LoadString(m_pStrokes != nullptr ? IDS_PANE_STROKES : IDS_PANE_PICTURE);
     else if (bNoCharacter)
         strName.LoadString(IDS_PANE_NOTHING);
     else

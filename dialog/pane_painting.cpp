@@ -46,7 +46,9 @@ void CPicturePane::PaintInto(CDC& dc, SIZE size, UINT nDpi)
     offscreenDC.SelectObject(&offscreenBitmap);
     const RECT rcInner = {1, 1, w - 1, h - 1};
     offscreenDC.FillRect(&rcInner, &hatch);
-    if (m_image.m_hImage != nullptr && nDpi == USER_DEFAULT_SCREEN_DPI)
+    if (m_pStrokes != nullptr)
+        PaintStrokesInto(offscreenDC, rcInner, nDpi);
+    else if (m_image.m_hImage != nullptr && nDpi == USER_DEFAULT_SCREEN_DPI)
         m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
     else if (m_image.m_hImage != nullptr)
         m_image.DrawScaled(&offscreenDC, 1, 1, w - 2, h - 2, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI);

@@ -4,30 +4,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "dialog/pane_clock.h"
 #include "dialog/picture_pane.h"
 
-namespace {
-
-// The system's setting for animations inside windows; on when it cannot be
-// read, as it is by default.
-bool ClientAreaAnimationOn()
-{
-    BOOL bOn = TRUE;
-    if (!::SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &bOn, 0))
-        return true;
-    return bOn != FALSE;
-}
-
-long long NowMs()
-{
-    LARGE_INTEGER frequency{};
-    LARGE_INTEGER now{};
-    ::QueryPerformanceFrequency(&frequency);
-    ::QueryPerformanceCounter(&now);
-    return frequency.QuadPart > 0 ? now.QuadPart * 1000 / frequency.QuadPart : 0;
-}
-
-}  // namespace
 
 void CPicturePane::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
 {
@@ -50,6 +29,7 @@ void CPicturePane::StopAnimation()
 {
     if (GetSafeHwnd() != nullptr)
         ::KillTimer(GetSafeHwnd(), kFrameTimer);
+    m_pStrokes.reset();
     if (m_pAnimation != nullptr) {
         m_image.Attach(nullptr, 0);
         m_pAnimation.reset();
@@ -72,6 +52,10 @@ void CPicturePane::OnFrameTimer()
 {
     // One timer a frame: the next delay is set from the frame that shows.
     ::KillTimer(GetSafeHwnd(), kFrameTimer);
+    if (m_pStrokes != nullptr) {
+        OnStrokeTimer();
+        return;
+    }
     if (m_pAnimation == nullptr)
         return;
     if (m_pAnimation->Step())
@@ -81,12 +65,16 @@ void CPicturePane::OnFrameTimer()
 
 void CPicturePane::OnClick(POINT pt)
 {
-    if (m_pAnimation == nullptr || !ClientAreaAnimationOn())
+    if ((m_pAnimation == nullptr && m_pStrokes == nullptr) || !ClientAreaAnimationOn())
         return;
     RECT rcPane{};
     m_stPicture.GetClientRect(&rcPane);
     if (::PtInRect(&rcPane, pt) == FALSE)
         return;
+    if (m_pStrokes != nullptr) {
+        OnStrokeClick();
+        return;
+    }
 
     pictures::AnimationTimeline& timeline = m_pAnimation->Timeline();
     if (timeline.Running()) {

@@ -15,15 +15,24 @@ bool CCompose::LoadCharPicture()
     // No decode that fails is remembered: only proven data reaches the
     // decoder (a GIF's first frame rebuilt alone, its LZW data whole).
     PanePicture picture;
-    if (m_source.Read(m_strBasePath, m_strChar, &read, &bBlank))
+    const bool bRead = m_source.Read(m_strBasePath, m_strChar, &read, &bBlank);
+    if (bRead && read.decoder.IsValid())
         picture.bitmap.Attach(DecodePictureBlock(std::move(read.decoder), read.nDecoderBytes));
-    if (picture.bitmap.GetSafeHandle() == nullptr) {
+    // Strokes are shown whatever becomes of the character's GIF beside
+    // them; that GIF is copied only when it decoded.
+    const bool bStrokes = bRead && read.bStrokes;
+    if (picture.bitmap.GetSafeHandle() == nullptr && !bStrokes) {
         m_pane.ShowNothing(m_strChar);
         return false;
     }
-    picture.data = std::move(read.own);
-    picture.nBytes = read.nOwnBytes;
+    if (picture.bitmap.GetSafeHandle() != nullptr) {
+        picture.data = std::move(read.own);
+        picture.nBytes = read.nOwnBytes;
+    }
     picture.bOwn = !bBlank;
+    picture.bStrokes = bStrokes;
+    if (bStrokes)
+        picture.strokes = std::move(read.strokes);
     m_pane.Show(m_strChar, std::move(picture));
     return true;
 }

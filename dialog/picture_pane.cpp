@@ -51,6 +51,10 @@ void CPicturePane::Remove()
 
 void CPicturePane::Show(const CString& strChar, PanePicture picture)
 {
+    if (picture.bStrokes) {
+        ShowStrokes(strChar, std::move(picture));
+        return;
+    }
     StopAnimation();
     m_strStandIn.Empty();
     m_hPictureData = std::move(picture.data);

@@ -15,6 +15,7 @@
 #include "framework/scoped_handle.h"
 #include "framework/window_subclass.h"
 #include "image/image_holder.h"
+#include "pictures/stroke_animation.h"
 
 // The character drawn in the pane when no picture of it can be shown: its
 // cell height at 96 DPI, and a muted gray that reads as a stand-in, unlike
@@ -24,13 +25,16 @@ constexpr COLORREF kStandInColour = RGB(160, 160, 160);
 
 // What a lookup found for the pane: the first frame as the platform decoded
 // it, and the picture's own bytes (what copying puts on the clipboard, and
-// what an animation plays).
+// what an animation plays). With strokes the pane draws them instead, and
+// the picture, when there is one, is only copied.
 struct PanePicture {
     CBitmap bitmap;
     CScopedMovableBlock data;
     DWORD nBytes = 0;
     // The character's own picture, not blank.gif.
     bool bOwn = false;
+    bool bStrokes = false;
+    pictures::CharStrokes strokes;
 };
 
 class CPicturePane : public CWindowSubclass {
@@ -47,7 +51,8 @@ public:
     // picture stays held until the pane is destroyed.
     void Remove();
 
-    // strChar's picture, from its first frame; an animation plays.
+    // strChar's picture, from its first frame; an animation plays. Strokes
+    // play stroke by stroke from the first.
     void Show(const CString& strChar, PanePicture picture);
     // No picture for strChar: the hatch, with the character drawn as a
     // stand-in where a font can draw it (not empty, white space or half a
@@ -68,10 +73,21 @@ public:
     // before this returns.
     void RedrawNow();
 
+    // The stroke picture held still at this time of its play, as a pause
+    // there would hold it (a screenshot of a stroke half drawn); a click
+    // resumes it. Nothing when the pane shows no strokes.
+    void HoldStrokesAt(long long nElapsedMs);
+    // The strokes shown, or null.
+    const pictures::StrokeAnimation* Strokes() const { return m_pStrokes.get(); }
+    // The size of the picture's own bytes kept for copying and playing.
+    DWORD PictureBytes() const { return m_nPictureBytes; }
+
     // Only the character's own picture is copied: blank.gif is not it.
     bool CanCopyPicture() const;
     // The shown picture to the clipboard: a bitmap with its transparent
-    // colour on white, and the picture's own bytes.
+    // colour on white, and the picture's own bytes; for strokes, the whole
+    // character at its shown size on white, its SVG, and its GIF's bytes
+    // when it has one.
     void CopyPicture();
 
     // The control, bound by the dialog.
@@ -114,6 +130,26 @@ private:
 
     // A packed bitmap (CF_DIB) of the picture on white, or empty.
     CScopedMovableBlock MakePictureDib();
+
+    // Strokes (pane_strokes.cpp): shown from their first, or whole when
+    // the system's setting for animations is off.
+    void ShowStrokes(const CString& strChar, PanePicture picture);
+    // The timer for the next change of the picture, or none when it stands.
+    void ScheduleStrokeFrame();
+    void OnStrokeTimer();
+    void OnStrokeClick();
+    // Draws the strokes as they stand now into rcInner of dc.
+    void PaintStrokesInto(CDC& dc, const RECT& rcInner, UINT nDpi);
+    // The frame's side in pixels as the pane shows it now, and its DPI.
+    UINT ShownDpi() const;
+    int ShownStrokeSide() const;
+    // Clipboard blocks of the whole character: a packed bitmap on white,
+    // nSide a side, and its SVG.
+    CScopedMovableBlock MakeStrokeDib(int nSide) const;
+    CScopedMovableBlock MakeStrokeSvg(int nSide) const;
+    void CopyStrokes();
+
+    std::unique_ptr<pictures::StrokeAnimation> m_pStrokes;
 
     // m_image holds the character's own picture, not blank.gif or nothing.
     bool m_bOwnPictureShown = false;

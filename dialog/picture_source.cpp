@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
 #include <cwchar>
+#include <iterator>
 #include <io.h>
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "framework/whole_character.h"
 #include "framework/movable_block.h"
@@ -15,6 +18,7 @@
 #include "pictures/library_headers.h"
 #include "pictures/library_lookup.h"
 #include "pictures/picture_check.h"
+#include "pictures/stroke_json.h"
 
 namespace {
 
@@ -174,20 +178,106 @@ CString PictureFileStem(const CString& strChar)
     return strChar;
 }
 
+StrokeFile ReadStrokeFile(const CString& strPath, pictures::CharStrokes* pStrokes)
+{
+    const CScopedFile file(::CreateFileW(strPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.IsValid()) {
+        const DWORD nError = ::GetLastError();
+        return nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND ? StrokeFile::Absent
+                                                                                 : StrokeFile::Damaged;
+    }
+    DWORD nHigh = 0;
+    const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
+    // Refused before a byte is read: a file larger than any stroke file.
+    if (nBytes == INVALID_FILE_SIZE || nHigh != 0 || nBytes > pictures::kMaxStrokeJsonBytes)
+        return StrokeFile::Damaged;
+    std::unique_ptr<char[]> pText(new (std::nothrow) char[nBytes == 0 ? 1 : nBytes]);
+    DWORD nRead = 0;
+    if (pText == nullptr || !::ReadFile(file.Get(), pText.get(), nBytes, &nRead, nullptr) || nRead != nBytes)
+        return StrokeFile::Damaged;
+    pictures::CharStrokes strokes;
+    if (pictures::ReadStrokeJson(pText.get(), nBytes, &strokes) != pictures::StrokeRefusal::None)
+        return StrokeFile::Damaged;
+    *pStrokes = std::move(strokes);
+    return StrokeFile::Proved;
+}
+
+std::vector<CString> StrokeFileStems(const CString& strChar)
+{
+    std::vector<CString> stems;
+    const bool bPair = IsSurrogatePair(strChar);
+    if (!bPair && strChar.GetLength() != 1)
+        return stems;
+    const unsigned nCodePoint =
+        bPair ? 0x10000u + ((static_cast<unsigned>(strChar.GetAt(0)) - 0xD800u) << 10) +
+                    (static_cast<unsigned>(strChar.GetAt(1)) - 0xDC00u)
+              : static_cast<unsigned>(strChar.GetAt(0));
+    if (!bPair && (IsHighSurrogate(strChar.GetAt(0)) || IsLowSurrogate(strChar.GetAt(0))))
+        return stems;
+    const CString strStem = PictureFileStem(strChar);
+    if (!strStem.IsEmpty())
+        stems.push_back(strStem);
+    wchar_t szCodePoint[16] = {};
+    std::swprintf(szCodePoint, std::size(szCodePoint), L"U+%04X", nCodePoint);
+    stems.push_back(CString(szCodePoint));
+    return stems;
+}
+
+namespace {
+
+enum class StrokesFound { None, Proved, Damaged };
+
+StrokesFound LibraryStrokes(HMODULE hLibrary, size_t nPosition, PictureRead* pRead)
+{
+    pictures::StrokeLookup lookup = pictures::LookUpLibraryStrokes(CModuleResources(hLibrary), nPosition);
+    switch (lookup.state) {
+    case pictures::StrokeState::None:
+        return StrokesFound::None;
+    case pictures::StrokeState::Proved:
+        pRead->strokes = std::move(lookup.strokes);
+        pRead->bStrokes = true;
+        return StrokesFound::Proved;
+    case pictures::StrokeState::Outside:
+    case pictures::StrokeState::Refused:
+        break;
+    }
+    return StrokesFound::Damaged;
+}
+
+StrokesFound FolderStrokes(const CString& strFolder, const CString& strChar, PictureRead* pRead)
+{
+    for (const CString& strStem : StrokeFileStems(strChar)) {
+        switch (ReadStrokeFile(strFolder + strStem + L".json", &pRead->strokes)) {
+        case StrokeFile::Absent:
+            continue;
+        case StrokeFile::Proved:
+            pRead->bStrokes = true;
+            return StrokesFound::Proved;
+        case StrokeFile::Damaged:
+            return StrokesFound::Damaged;
+        }
+    }
+    return StrokesFound::None;
+}
+
+}  // namespace
+
 bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead, bool* pbBlank) const
 {
     *pbBlank = false;
+    StrokesFound strokes = StrokesFound::None;
     if (!m_bFolderMode) {
         const WORD unit = strChar.IsEmpty() ? 0 : static_cast<WORD>(strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {
+            strokes = LibraryStrokes(m_hPictureLib.Get(), static_cast<size_t>(nPosition), pRead);
             // A corrupt library picture is not replaced by a folder picture.
             switch (CopyLibraryPicture(m_hPictureLib.Get(), static_cast<size_t>(nPosition), pRead)) {
             case LibraryPicture::Copied:
                 return true;
             case LibraryPicture::Refused:
-                return false;
+                return strokes == StrokesFound::Proved;
             case LibraryPicture::Missing:
                 break;
             }
@@ -195,11 +285,19 @@ bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, Pi
     }
 
     const CString strFolder = strBasePath + L"\\" LUMBEK_PLUGIN_FOLDER L"\\" LUMBEK_PICTURE_FOLDER L"\\";
+    // The folder's strokes only where the library has none of its own,
+    // damaged or not.
+    if (strokes == StrokesFound::None)
+        strokes = FolderStrokes(strFolder, strChar, pRead);
     CString strPath = strFolder + PictureFileStem(strChar) + L".gif";
-    if (::_waccess(strPath, 0) != 0) {
-        strPath = strFolder + LUMBEK_BLANK_PICTURE;
-        *pbBlank = true;
-    }
+    if (::_waccess(strPath, 0) == 0)
+        return ReadPictureFile(strPath, pRead) || strokes == StrokesFound::Proved;
+    // blank.gif stands in for a character with no picture of its own, not
+    // for strokes, and not for strokes that cannot be shown.
+    if (strokes != StrokesFound::None)
+        return strokes == StrokesFound::Proved;
+    strPath = strFolder + LUMBEK_BLANK_PICTURE;
+    *pbBlank = true;
     if (::_waccess(strPath, 0) != 0)
         return false;
     return ReadPictureFile(strPath, pRead);

@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "framework/scoped_handle.h"
 #include "framework/wide_string.h"
 #include "lumbek.h"
+#include "pictures/stroke_data.h"
 
 // The libraries tried in order under the base directory's plugin folder: a
 // later one only when the one before cannot be mapped at all.
@@ -16,12 +18,15 @@ inline constexpr const wchar_t* kPictureLibraryNames[] = {LUMBEK_PICTURE_LIBRARY
 
 // A picture as read for a lookup: what the decoder is given, and the
 // picture's own bytes (what copying the picture puts on the clipboard, and
-// what an animation plays).
+// what an animation plays); and the character's strokes, when it has them,
+// which the pane draws instead of the picture.
 struct PictureRead {
     CScopedMovableBlock decoder;
     DWORD nDecoderBytes = 0;
     CScopedMovableBlock own;
     DWORD nOwnBytes = 0;
+    bool bStrokes = false;
+    pictures::CharStrokes strokes;
 };
 
 enum class LibraryPicture {
@@ -39,6 +44,21 @@ LibraryPicture CopyLibraryPicture(HMODULE hLibrary, size_t nPosition, PictureRea
 // library picture; false, with nothing kept, when the file is larger than
 // any picture may be or its content does not pass the checks.
 bool ReadPictureFile(const CString& strPath, PictureRead* pRead);
+
+// The strokes of a stroke file, read when the file is no larger than a
+// stroke file may be and proved with every bound of the stroke reader.
+enum class StrokeFile {
+    Absent,   // no such file
+    Proved,   // *pStrokes holds them
+    Damaged,  // too large, unreadable or refused
+};
+StrokeFile ReadStrokeFile(const CString& strPath, pictures::CharStrokes* pStrokes);
+
+// The name stems a character's stroke file may have in the picture folder,
+// in the order they are tried: the character itself, then "U+XXXX" (its code
+// point in at least four upper-case hex digits). Empty where neither can be
+// a file name (not one whole character).
+std::vector<CString> StrokeFileStems(const CString& strChar);
 
 // The name stem of a character's picture in the picture folder: the
 // character itself (a surrogate pair whole) where a file name may hold it,
@@ -63,6 +83,9 @@ public:
     void Close();
     // strChar's picture, from the library or the folder under strBasePath;
     // false when there is none. *pbBlank tells whether it is blank.gif.
+    // Strokes come with the character's own picture when it has one, never
+    // with blank.gif; strokes that do not decode leave the picture alone,
+    // and without one the character has none.
     bool Read(const CString& strBasePath, const CString& strChar, PictureRead* pRead, bool* pbBlank) const;
 
     bool m_bFolderMode = false;

@@ -38,17 +38,6 @@ bool IsRadicalStroke(const CharStrokes& strokes, size_t nStroke)
            strokes.radicalStrokes.end();
 }
 
-double Luminance(std::uint32_t colour)
-{
-    double sum = 0;
-    const double weights[3] = {0.0722, 0.7152, 0.2126};  // B, G, R
-    for (int c = 0; c < 3; ++c) {
-        const double v = ((colour >> (8 * c)) & 0xFF) / 255.0;
-        sum += weights[c] * (v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4));
-    }
-    return sum;
-}
-
 }  // namespace
 
 bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, const StrokeProgress& progress,
@@ -87,13 +76,6 @@ bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, co
         Blend(buffer, coverage, rows, colours.accent);
     }
     return true;
-}
-
-double ContrastRatio(std::uint32_t a, std::uint32_t b)
-{
-    const double la = Luminance(a);
-    const double lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 }  // namespace pictures

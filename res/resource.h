@@ -11,6 +11,7 @@
 #define IDS_PANE_PICTURE 5010
 #define IDS_PANE_NO_PICTURE 5011
 #define IDS_PANE_NOTHING 5012
+#define IDS_PANE_STROKES 5014
 
 // Copying the picture: the pane's menu command and its text.
 #define IDM_COPY_PICTURE 5020

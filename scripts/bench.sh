@@ -4,7 +4,7 @@
 #   scripts/bench.sh [--build FOLDER] [--reps N] [SECTION...]
 #
 # FOLDER defaults to build/; the other arguments go to lumbek-bench.exe
-# (sections: search load checks bound draw animation dialog build open strokes; default all; --build-reps N for
+# (sections: search load checks bound draw animation dialog build open strokes stroke_open; default all; --build-reps N for
 # the build section, default 3). Wine's own messages go to
 # FOLDER/bench-wine.log.
 set -euo pipefail

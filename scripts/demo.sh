@@ -147,9 +147,14 @@ run_demo() {
     fi
     # The first screenshot catches the first picture as it draws its strokes,
     # the second waits until the second picture has played to its end.
-    local complete_ms
+    local complete_ms stroke_ms code
+    code="$(printf 'U+%04X' "'$second")"
     complete_ms="$(/usr/bin/python3 "$root/tools/sample_library/play_time.py" \
-        "$build/sample_library/library/$(printf 'U+%04X' "'$second").gif" 2>/dev/null || echo 0)"
+        "$build/sample_library/library/$code.gif" 2>/dev/null || echo 0)"
+    # The pane plays the strokes where the character has them.
+    stroke_ms="$(/usr/bin/python3 "$root/tools/demo_host/stroke_play_time.py" \
+        "$build/sample_library/strokes/$code.json" 2>/dev/null || echo 0)"
+    [ "$stroke_ms" -gt "$complete_ms" ] && complete_ms=$stroke_ms
     local waits=(1 "$(awk "BEGIN { print $complete_ms / 1000 + 0.3 }")")
     "$run" "$demo/lumbek-demo.exe" --char "$first" --auto --lookup "$second" \
         --hold $((complete_ms + 1500 > 2000 ? complete_ms + 1500 : 2000)) \

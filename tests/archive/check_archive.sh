@@ -281,13 +281,13 @@ run_on_display() {
     done
     if [ $status -eq 0 ]; then
         /usr/bin/python3 "$root/tools/demo_host/screenshot.py" "$work/shown.png"
-        # The sample pictures' ink: the glyph colour, and the pale colour of
-        # the strokes an animation has not drawn yet
-        # (tools/sample_library/render_pictures.py, render_strokes.py).
+        # The pane's strokes as they play: the accent colour of the stroke
+        # being drawn and the pale preview of those to come
+        # (pictures/stroke_painter.h); the screen's text is in neither.
         local glyph
         glyph="$(/usr/bin/python3 -c 'import sys; from PIL import Image
 pixels = list(Image.open(sys.argv[1]).convert("RGB").getdata())
-print(pixels.count((24, 28, 72)) + pixels.count((222, 205, 160)))' "$work/shown.png")"
+print(pixels.count((200, 40, 30)) + pixels.count((184, 184, 184)))' "$work/shown.png")"
         echo "check_archive: the demo's dialog shows 永 with $glyph glyph pixels"
         [ "$glyph" -ge 200 ] || { echo "check_archive: the picture of 永 is not on the screen" >&2; status=1; }
     fi

@@ -83,11 +83,12 @@ bool StartsWith(const std::wstring& text, const std::wstring& prefix)
     return text.compare(0, prefix.size(), prefix) == 0;
 }
 
-// Pixels of the glyph colour of the sample pictures inside a window, read
-// from the screen as a person sees them.
+// Pixels of the stroke colours (ink, accent, preview: pictures/stroke_painter.h)
+// inside a window, read from the screen as a person sees them. The pane
+// draws the sample library's strokes, not its GIFs.
 int GlyphPixelsIn(HWND hWnd)
 {
-    constexpr COLORREF kGlyph = RGB(24, 28, 72);  // tools/sample_library/render_pictures.py
+    const DWORD kStrokeColours[] = {0x000000, 0xC8281E, 0xB8B8B8};
     RECT rc{};
     GetWindowRect(hWnd, &rc);
     const int cx = rc.right - rc.left;
@@ -104,9 +105,10 @@ int GlyphPixelsIn(HWND hWnd)
         BitBlt(hMemory, 0, 0, cx, cy, hScreen, rc.left, rc.top, SRCCOPY);
         SelectObject(hMemory, hOld);
         const auto* pPixels = static_cast<const DWORD*>(pBits);
-        const DWORD glyph = (GetRValue(kGlyph) << 16) | (GetGValue(kGlyph) << 8) | GetBValue(kGlyph);
-        for (int i = 0; i < cx * cy; ++i)
-            count += (pPixels[i] & 0xFFFFFF) == glyph ? 1 : 0;
+        for (int i = 0; i < cx * cy; ++i) {
+            for (const DWORD colour : kStrokeColours)
+                count += (pPixels[i] & 0xFFFFFF) == colour ? 1 : 0;
+        }
     }
     if (hMemory != nullptr)
         DeleteDC(hMemory);
@@ -119,8 +121,7 @@ int GlyphPixelsIn(HWND hWnd)
 // A base folder as the demo lays it out: the plug-in in plugin\, a picture
 // library made by the builder from a few sample pictures and their stroke
 // files, as the demo's is, "blank.gif". U+3400 has strokes alone (龍's),
-// which the plug-in does not read (tests/dialog checks that it falls back
-// to the picture folder).
+// which the pane draws as it draws the others'.
 class DemoBase {
 public:
     DemoBase()
@@ -188,7 +189,7 @@ struct LookupCase {
     const wchar_t* shown;       // the dialog's description at opening: through code page 936, indented
     const wchar_t* answered;    // after the lookup: the host's UTF-16 answer, as sent
     const wchar_t* reported;    // what the host's window says the plug-in reported
-    bool firstHasPicture;       // a GIF in the sample library (else the dashed "blank.gif")
+    bool firstHasPicture;       // strokes in the sample library (else the dashed "blank.gif")
     bool secondHasPicture;
 };
 
@@ -199,10 +200,10 @@ const LookupCase kLookupCases[] = {
      L"\n\u5B57 U+5B57 CJK UNIFIED IDEOGRAPH-5B57\r\n\u62FC\u97F3 z\u00EC", L"reported \u5B57 U+5B57", true, true},
     // Neither is in code page 936: the description given to query shows '?',
     // the answer by message keeps the character. U+3400 has strokes and no
-    // GIF.
+    // GIF: its strokes are drawn.
     {L"\u00E7", L"\u3400", L"\n  ? U+00E7 LATIN SMALL LETTER C WITH CEDILLA",
      L"\n\u3400 U+3400 CJK UNIFIED IDEOGRAPH-3400\r\n\u62FC\u97F3 qi\u016B", L"reported \u3400 U+3400", false,
-     false},
+     true},
 };
 
 TEST(DemoHost, AnswersEachLookupWithTheDescriptionOfTheNewCharacter)

@@ -1,13 +1,19 @@
 // The real plug-in at the DPI of the prefix it runs in (LogPixels 96, 120,
 // 144 or 192; LUMBEK_DPI names it): the 14-unit text font and the pane's
 // picture scaled from 96 DPI, from the library and from the folder, and the
-// stand-in glyph of a character without a picture, read from the screen.
+// stand-in glyph of a character without a picture, and a character's strokes
+// drawn at this DPI's own size, read from the screen.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
+#include "pictures/stroke_transform.h"
 #include "res/resource.h"
 #include "tests/dialog/pane_snapshot.h"
 #include "tests/support/host_harness.h"
@@ -125,5 +131,81 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogAtThisDpi,
                                            DpiCase{"folder_picture", Source::Folder, L"\u6C38", true},
                                            DpiCase{"stand_in_glyph", Source::Folder, L"\u4E2D", false}),
                          [](const ::testing::TestParamInfo<DpiCase>& info) { return std::string(info.param.name); });
+
+// Two strokes unlike each other and unlike their mirror images: a bar
+// across the upper part, then a post down the left (1.24 s in all).
+constexpr char kStrokeFile[] = R"({"strokes": [
+  "M 200 700 L 800 700 L 800 620 L 200 620 Z",
+  "M 250 600 L 330 600 L 330 100 L 250 100 Z"],
+  "medians": [[[220, 660], [780, 660]], [[290, 590], [290, 110]]]})";
+
+TEST(StrokesAtThisDpi, TheWholeCharacterStandsInTheFramesSizeAntiAliased)
+{
+    const int nDpi = ExpectedDpi();
+    ASSERT_NE(Plugin().Query(), nullptr);
+    Reader();
+    BaseFolder base;
+    ASSERT_TRUE(test_support::WriteFileBytes(base.Compose(L"\u6C38.json"), kStrokeFile));
+    struct Seen {
+        RECT ink = {0, 0, -1, -1};  // the pixels wholly in ink
+        size_t nMixed = 0;          // colours between ink and the hatch
+        int cx = 0, cy = 0;         // the pane's size
+        bool bWhole = false;
+    } seen;
+    HostWindow host;
+    const HostRun run = RunHostCall(
+        [&] { return Plugin().Query()(host.Hwnd(), L"\u6C38", "", base.Path().c_str()); },
+        [&](DialogDriver& d) {
+            HWND hPane = d.Item(IDC_PICTURE);
+            // Played to its end: both strokes' far ends in ink.
+            seen.bWhole = DialogDriver::WaitUntil(
+                [&] {
+                    const PaneImage image = Reader().Read(hPane);
+                    if (image.pixels.empty())
+                        return false;
+                    RECT ink = {image.width, image.height, -1, -1};
+                    std::set<COLORREF> mixed;
+                    for (int y = 1; y < image.height - 1; ++y) {
+                        for (int x = 1; x < image.width - 1; ++x) {
+                            const COLORREF colour = image.At(x, y);
+                            if (colour == RGB(0, 0, 0)) {
+                                ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
+                                       std::max<LONG>(ink.right, x), std::max<LONG>(ink.bottom, y)};
+                            } else if (colour != RGB(255, 255, 255) && colour != RGB(240, 240, 240)) {
+                                mixed.insert(colour);
+                            }
+                        }
+                    }
+                    seen = {ink, mixed.size(), image.width, image.height, false};
+                    // No preview and no accent left: only ink and its edges.
+                    return mixed.count(RGB(0xB8, 0xB8, 0xB8)) == 0 && mixed.count(RGB(0xC8, 0x28, 0x1E)) == 0 &&
+                           ink.right > ink.left;
+                },
+                8000);
+            test_support::CloseWithEscape(d);
+        },
+        12000);
+    ASSERT_TRUE(RanAndClosed(run));
+    ASSERT_TRUE(seen.bWhole) << "the strokes did not stand whole within 8 s";
+    // 600 of the frame's 1024 units, the frame 80 pixels at 96 DPI scaled,
+    // less where the pane is too low for it and its margins; the glyph's
+    // centre 12 units left of and above the pane's inside's.
+    const double fFrame = pictures::PaneTransform(seen.cx - 2, seen.cy - 2, nDpi).scale * 1024.0;
+    std::printf("[ figures  ] pane %dx%d at %d DPI: frame %.2f px (%d at this DPI in a pane high enough)\n", seen.cx,
+                seen.cy, nDpi, fFrame, MulDiv(pictures::kStrokeFramePixelsAt96, nDpi, 96));
+    EXPECT_LE(fFrame, MulDiv(pictures::kStrokeFramePixelsAt96, nDpi, 96));
+    EXPECT_GE(fFrame, MulDiv(pictures::kStrokeFramePixelsAt96, nDpi, 96) * 0.9);
+    const double s = fFrame / 1024.0;
+    const double w = seen.ink.right - seen.ink.left + 1;
+    const double h = seen.ink.bottom - seen.ink.top + 1;
+    EXPECT_GE(w, 600 * s - 2);
+    EXPECT_LE(w, 600 * s + 1);
+    EXPECT_GE(h, 600 * s - 2);
+    EXPECT_LE(h, 600 * s + 1);
+    EXPECT_NEAR((seen.ink.left + seen.ink.right + 1) / 2.0, 1 + (seen.cx - 2) / 2.0 - 12 * s, 1.5);
+    EXPECT_NEAR((seen.ink.top + seen.ink.bottom + 1) / 2.0, 1 + (seen.cy - 2) / 2.0 - 12 * s, 1.5);
+    // Edges mixed by coverage: more than two levels at the outline.
+    EXPECT_GE(seen.nMixed, 2u);
+}
 
 }  // namespace

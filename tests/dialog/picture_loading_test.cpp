@@ -65,6 +65,8 @@ struct LoadCase {
     const wchar_t* pszChar;     // m_strChar
     bool bResult;               // LoadCharPicture's result
     const wchar_t* pszPicture;  // the fixture now held, kNothing or kUnchanged
+    bool bStrokes = false;      // the pane plays strokes (and holds no picture)
+    bool bCopiesGif = false;    // with strokes: a GIF's bytes kept for copying
 };
 
 // Checks one row: the result, the picture held, and that the previous one
@@ -82,6 +84,9 @@ void ExpectLoad(CCompose& d, const LoadCase& c)
     EXPECT_EQ(load.size.cy, expected.cy);
     EXPECT_EQ(load.bSentinelKept, bUnchanged);
     EXPECT_EQ(load.bSentinelDeleted, !bUnchanged);
+    EXPECT_EQ(d.m_pane.Strokes() != nullptr, c.bStrokes);
+    if (c.bStrokes)
+        EXPECT_EQ(d.m_pane.PictureBytes() > 0, c.bCopiesGif);
 }
 
 // Runs a dialog on base (m_strChar empty at first) and the rows inside it.
@@ -153,9 +158,10 @@ TEST_F(PictureLoading, IndexEntryWithoutGifGoesToFolder)
 }
 
 // A library with strokes, as the builder writes it from GIFs and stroke
-// files: the plug-in reads no strokes, so a character with strokes alone
-// is a character without a picture, and one with both shows its GIF.
-TEST_F(PictureLoading, CharacterWithStrokesAloneGoesToFolder)
+// files: strokes are shown instead of the GIF, which is kept for copying,
+// from the library or the character's own folder file; blank.gif never
+// stands beside strokes.
+TEST_F(PictureLoading, StrokesAreShownAndTheGifKeptForCopying)
 {
     BaseFolder base;
     test_support::ScratchFolder sources;
@@ -169,14 +175,17 @@ TEST_F(PictureLoading, CharacterWithStrokesAloneGoesToFolder)
     ASSERT_TRUE(picture_library::BuildLibrary({sources.Path()}, library, {}, &progress, &nCharacters).ok);
     ASSERT_EQ(nCharacters, 3u);
     ASSERT_TRUE(base.AddFolderPicture(L"B.gif", L"framed_40x20"));
+    ASSERT_TRUE(base.AddFolderPicture(L"D.gif", L"framed_40x20"));
     ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
-    // columns: name, character, result, picture held
+    // columns: name, character, result, picture held, strokes, GIF kept
     RunRows(base, m_host.Hwnd(),
             {
-                {"gif_beside_strokes_is_shown", L"A", true, L"red_3x5"},
-                {"strokes_alone_give_own_file", L"B", true, L"framed_40x20"},
-                {"strokes_alone_without_file_give_blank", L"C", true, L"black_2x7"},
-                {"the_gif_again", L"A", true, L"red_3x5"},
+                {"strokes_beside_library_gif", L"A", true, kNothing, true, true},
+                {"strokes_beside_folder_gif", L"B", true, kNothing, true, true},
+                {"strokes_alone_without_blank", L"C", true, kNothing, true, false},
+                {"no_strokes_gif_as_before", L"D", true, L"framed_40x20"},
+                {"no_strokes_no_gif_blank", L"E", true, L"black_2x7"},
+                {"strokes_again", L"A", true, kNothing, true, true},
             });
 }
 

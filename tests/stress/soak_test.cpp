@@ -21,6 +21,8 @@
 #include "tests/support/process_memory.h"
 #include "tests/support/window_procedure.h"
 #include "pictures/library_format.h"
+#include "pictures/stroke_codec.h"
+#include "pictures/stroke_json.h"
 #include "lumbek.h"
 
 namespace {
@@ -285,6 +287,91 @@ TEST_F(Soak, ManyLookupsInOneDialogLeaveNothingBehind)
                  stress::GrewWithinBounds(result.before, result.after));
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.halfway, result.after);
     PrintFigures("lookups in one dialog, the later half", result.nQueries - result.nQueries / 2, grown);
+    EXPECT_TRUE(grown);
+}
+
+// Stroke characters in turn in one dialog: each lookup replaces a playing
+// stroke picture (its timer, its strokes, the GIF kept beside them) with
+// another, from the library's strokes (with and without a GIF) and from a
+// folder's stroke file.
+TEST_F(Soak, ManyStrokeLookupsInOneDialogLeaveNothingBehind)
+{
+    // Asymmetric: a bar drawn left to right, then a post down the left.
+    static const char kStrokes[] = R"({"strokes": ["M 200 700 L 800 700 L 800 620 L 200 620 Z",
+        "M 250 600 L 330 600 L 330 100 L 250 100 Z"],
+        "medians": [[[220, 660], [780, 660]], [[290, 590], [290, 110]]]})";
+    pictures::CharStrokes strokes;
+    ASSERT_EQ(pictures::ReadStrokeJson(kStrokes, sizeof(kStrokes) - 1, &strokes), pictures::StrokeRefusal::None);
+    const std::vector<std::uint8_t> coded = pictures::EncodeStrokes(strokes);
+    const std::string codedBytes(coded.begin(), coded.end());
+    SoakBase source(true);
+    ASSERT_TRUE(source.Ok());
+    const std::wstring library = source.base.Plugin(LUMBEK_PICTURE_LIBRARY);
+    // 永 (position 0) has its GIF too; U+6C39 and U+6C3A strokes alone.
+    for (size_t nPosition : {0, 1, 2}) {
+        ASSERT_TRUE(test_support::SetLibraryResource(library, pictures::kStrokeType,
+                                                     pictures::PictureResourceId(nPosition), codedBytes));
+    }
+    ASSERT_TRUE(test_support::WriteFileBytes(source.base.Compose(L"\u4E2D.json"), kStrokes));
+    const wchar_t kChars[] = {L'\u6C38', L'\u6C39', L'\u6C3A', L'\u4E2D'};
+
+    QueryRun result;
+    result.nQueries = Queries();
+    std::wstring names[4];
+    CountingHost host(m_host.Hwnd());
+    const HostRun run = test_support::RunHostCall(
+        [&] { return Plugin().Query()(m_host.Hwnd(), L"\u6C38", kDescription, source.base.Path().c_str()); },
+        [&](DialogDriver& driver) {
+            HWND hEdit = driver.Item(IDC_CHAR);
+            auto lookUp = [&](int i) {
+                const wchar_t szText[2] = {kChars[i % 4], 0};
+                const int nBefore = host.Received();
+                host.Expect(szText[0], nullptr);
+                SendMessageTimeoutW(hEdit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(szText), SMTO_NORMAL, 2000,
+                                    nullptr);
+                driver.PressKey(VK_RETURN);
+                if (!DialogDriver::WaitUntil([&] { return host.Received() > nBefore; }))
+                    return false;
+                PaintNow(driver);
+                return true;
+            };
+            for (int i = 0; i < 8; ++i) {
+                if (!lookUp(i)) {
+                    result.nTimedOut = i;
+                    return test_support::CloseWithEscape(driver);
+                }
+                if (i < 4) {
+                    wchar_t szName[64] = {};
+                    GetWindowTextW(driver.Item(IDC_PICTURE), szName, 64);
+                    names[i] = szName;
+                }
+            }
+            result.before = stress::TakeReadings();
+            for (int i = 0; i < result.nQueries; ++i) {
+                if (i == result.nQueries / 2)
+                    result.halfway = stress::TakeReadings();
+                if (!lookUp(i)) {
+                    result.nTimedOut = i;
+                    return test_support::CloseWithEscape(driver);
+                }
+            }
+            result.after = stress::TakeReadings();
+            result.measured = true;
+            test_support::CloseWithEscape(driver);
+        },
+        10000);
+
+    ASSERT_TRUE(test_support::RanAndClosed(run));
+    ASSERT_EQ(result.nTimedOut, -1) << "no notification for lookup " << result.nTimedOut;
+    EXPECT_EQ(host.Wrong(), 0) << "notifications with another text than the character looked up";
+    // Each character's strokes were shown, by the pane's name for them.
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(names[i], std::wstring(L"\u201C") + kChars[i] + L"\u201D\u7684\u7B14\u987A") << "lookup " << i;
+    ASSERT_TRUE(result.measured);
+    PrintFigures("stroke lookups in one dialog", result.nQueries,
+                 stress::GrewWithinBounds(result.before, result.after));
+    const ::testing::AssertionResult grown = stress::GrewWithinBounds(result.halfway, result.after);
+    PrintFigures("stroke lookups in one dialog, the later half", result.nQueries - result.nQueries / 2, grown);
     EXPECT_TRUE(grown);
 }
 
