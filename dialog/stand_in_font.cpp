@@ -1,0 +1,90 @@
+#include "dialog/stand_in_font.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "dialog/font_cmap.h"
+#include "dialog/text_face.h"
+#include "framework/whole_character.h"
+
+namespace {
+
+// A character map larger than this is not read: the largest real ones (every
+// CJK extension in format 12) are a few hundred kilobytes.
+constexpr DWORD kMaxCmapBytes = 4u << 20;
+constexpr DWORD kCmapTag = 'c' | ('m' << 8) | ('a' << 16) | (static_cast<DWORD>('p') << 24);
+
+std::uint32_t CodePointOf(const CString& strChar)
+{
+    if (IsSurrogatePair(strChar))
+        return 0x10000 + ((static_cast<std::uint32_t>(strChar.GetAt(0)) - 0xD800) << 10) +
+               (static_cast<std::uint32_t>(strChar.GetAt(1)) - 0xDC00);
+    return strChar.IsEmpty() ? 0 : static_cast<std::uint32_t>(strChar.GetAt(0));
+}
+
+int CALLBACK CollectFace(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD nFontType, LPARAM lParam)
+{
+    // Vertical faces ("@...") draw their glyphs turned.
+    if ((nFontType & TRUETYPE_FONTTYPE) != 0 && pFont->lfFaceName[0] != L'@')
+        reinterpret_cast<std::vector<CString>*>(lParam)->push_back(CString(pFont->lfFaceName));
+    return 1;
+}
+
+std::vector<CString> CandidateFaces(HDC hDC)
+{
+    std::vector<CString> faces{CString(kTextFontFace)};
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    ::EnumFontFamiliesExW(hDC, &wanted, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
+    return faces;
+}
+
+// The glyph of nCodePoint in the font that GDI picks for the face, or 0.
+WORD GlyphInFace(HDC hDC, const CString& strFace, std::uint32_t nCodePoint)
+{
+    HFONT hFont = ::CreateFontW(32, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, strFace);
+    if (hFont == nullptr)
+        return 0;
+    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+    std::uint32_t nGlyph = 0;
+    const DWORD nBytes = ::GetFontData(hDC, kCmapTag, 0, nullptr, 0);
+    if (nBytes != GDI_ERROR && nBytes > 0 && nBytes <= kMaxCmapBytes) {
+        std::vector<std::uint8_t> table(nBytes);
+        if (::GetFontData(hDC, kCmapTag, 0, table.data(), nBytes) == nBytes)
+            nGlyph = CmapGlyphOf(table.data(), table.size(), nCodePoint);
+    }
+    ::SelectObject(hDC, hOld);
+    ::DeleteObject(hFont);
+    // A glyph past the 16 bits that drawing by index takes is of no use.
+    return nGlyph <= 0xFFFF ? static_cast<WORD>(nGlyph) : 0;
+}
+
+}  // namespace
+
+CString CodePointText(const CString& strChar)
+{
+    wchar_t sz[16] = {};
+    ::wsprintfW(sz, L"U+%04X", static_cast<unsigned>(CodePointOf(strChar)));
+    return CString(sz);
+}
+
+StandInText FindStandIn(const CString& strChar)
+{
+    StandInText standIn;
+    standIn.strCodePoint = CodePointText(strChar);
+    const std::uint32_t nCodePoint = CodePointOf(strChar);
+    HDC hDC = ::CreateCompatibleDC(nullptr);
+    if (hDC == nullptr)
+        return standIn;
+    for (const CString& strFace : CandidateFaces(hDC)) {
+        const WORD nGlyph = GlyphInFace(hDC, strFace, nCodePoint);
+        if (nGlyph != 0) {
+            standIn.strFace = strFace;
+            standIn.nGlyph = nGlyph;
+            break;
+        }
+    }
+    ::DeleteDC(hDC);
+    return standIn;
+}
