@@ -145,8 +145,8 @@ void CDescriptionBox::Paint()
         return;
     RECT rc{};
     ::GetClientRect(hWnd, &rc);
-    HBRUSH hBrush = reinterpret_cast<HBRUSH>(
-        ::SendMessageW(::GetParent(hWnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hWnd)));
+    HBRUSH hBrush = reinterpret_cast<HBRUSH>(::SendMessageW(
+        ::GetParent(hWnd), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(hWnd)));
     ::FillRect(hDC, &rc, hBrush != nullptr ? hBrush : ::GetSysColorBrush(COLOR_BTNFACE));
     const int nLine = LineHeight();
     const int nSaved = ::SaveDC(hDC);
@@ -167,13 +167,26 @@ bool CDescriptionBox::OnKey(UINT nKey)
 {
     const int nPage = std::max(VisibleLines() - 1, 1);
     switch (nKey) {
-    case VK_UP: ScrollLines(-1); return true;
-    case VK_DOWN: ScrollLines(1); return true;
-    case VK_PRIOR: ScrollLines(-nPage); return true;
-    case VK_NEXT: ScrollLines(nPage); return true;
-    case VK_HOME: ScrollToLine(0); return true;
-    case VK_END: ScrollToLine(LineCount()); return true;
-    default: return false;
+    case VK_UP:
+        ScrollLines(-1);
+        return true;
+    case VK_DOWN:
+        ScrollLines(1);
+        return true;
+    case VK_PRIOR:
+        ScrollLines(-nPage);
+        return true;
+    case VK_NEXT:
+        ScrollLines(nPage);
+        return true;
+    case VK_HOME:
+        ScrollToLine(0);
+        return true;
+    case VK_END:
+        ScrollToLine(LineCount());
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -213,22 +226,37 @@ LRESULT CDescriptionBox::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
         ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &nLinesPerNotch, 0);
         const int nNotches = m_nWheelDelta / WHEEL_DELTA;
         m_nWheelDelta -= nNotches * WHEEL_DELTA;
-        const int nPerNotch = nLinesPerNotch == WHEEL_PAGESCROLL ? std::max(VisibleLines() - 1, 1)
-                                                                  : static_cast<int>(nLinesPerNotch);
+        const int nPerNotch =
+            nLinesPerNotch == WHEEL_PAGESCROLL ? std::max(VisibleLines() - 1, 1) : static_cast<int>(nLinesPerNotch);
         ScrollLines(-nNotches * std::max(nPerNotch, 1));
         return 0;
     }
     case WM_VSCROLL:
         switch (LOWORD(wParam)) {
-        case SB_LINEUP: ScrollLines(-1); break;
-        case SB_LINEDOWN: ScrollLines(1); break;
-        case SB_PAGEUP: ScrollLines(-std::max(VisibleLines() - 1, 1)); break;
-        case SB_PAGEDOWN: ScrollLines(std::max(VisibleLines() - 1, 1)); break;
-        case SB_TOP: ScrollToLine(0); break;
-        case SB_BOTTOM: ScrollToLine(LineCount()); break;
+        case SB_LINEUP:
+            ScrollLines(-1);
+            break;
+        case SB_LINEDOWN:
+            ScrollLines(1);
+            break;
+        case SB_PAGEUP:
+            ScrollLines(-std::max(VisibleLines() - 1, 1));
+            break;
+        case SB_PAGEDOWN:
+            ScrollLines(std::max(VisibleLines() - 1, 1));
+            break;
+        case SB_TOP:
+            ScrollToLine(0);
+            break;
+        case SB_BOTTOM:
+            ScrollToLine(LineCount());
+            break;
         case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: ScrollToLine(static_cast<int>(HIWORD(wParam))); break;
-        default: break;
+        case SB_THUMBPOSITION:
+            ScrollToLine(static_cast<int>(HIWORD(wParam)));
+            break;
+        default:
+            break;
         }
         return 0;
     default:

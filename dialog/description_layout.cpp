@@ -36,7 +36,9 @@ RECT ChildRect(HWND hDialog, int nId)
 
 RECT Scaled(const RECT& rc, UINT nTo, UINT nFrom)
 {
-    const auto scale = [&](LONG n) { return static_cast<LONG>(::MulDiv(n, static_cast<int>(nTo), static_cast<int>(nFrom))); };
+    const auto scale = [&](LONG n) {
+        return static_cast<LONG>(::MulDiv(n, static_cast<int>(nTo), static_cast<int>(nFrom)));
+    };
     return {scale(rc.left), scale(rc.top), scale(rc.right), scale(rc.bottom)};
 }
 

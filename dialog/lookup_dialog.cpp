@@ -45,6 +45,10 @@ BOOL CCompose::OnInitDialog()
     RecordTemplateLayout();
 
     ShowDescription();
+    // Grown for its description, the dialog is centred at its new size, as
+    // the template's would be.
+    if (m_nGrowth != 0)
+        CenterWindow();
 
     m_source.Open(m_strBasePath);
     LoadCharPicture();
@@ -82,13 +86,15 @@ void CCompose::MakeFonts(bool bButtonsToo)
     HGDIOBJ hDialogFont = reinterpret_cast<HGDIOBJ>(SendMessage(WM_GETFONT, 0, 0));
     if (hDialogFont == nullptr || ::GetObjectW(hDialogFont, sizeof(dialogFont), &dialogFont) == 0)
         return;
-    dialogFont.lfHeight = ::MulDiv(dialogFont.lfHeight, static_cast<int>(m_nDpi), static_cast<int>(m_templateLayout.nDpi));
+    dialogFont.lfHeight =
+        ::MulDiv(dialogFont.lfHeight, static_cast<int>(m_nDpi), static_cast<int>(m_templateLayout.nDpi));
     auto pButtonFont = std::make_unique<CFont>();
     pButtonFont->Attach(::CreateFontIndirectW(&dialogFont));
     if (pButtonFont->GetSafeHandle() == nullptr)
         return;
     for (int nId : {IDOK, IDCANCEL})
-        ::SendMessageW(::GetDlgItem(m_hWnd, nId), WM_SETFONT, reinterpret_cast<WPARAM>(pButtonFont->GetSafeHandle()), TRUE);
+        ::SendMessageW(::GetDlgItem(m_hWnd, nId), WM_SETFONT, reinterpret_cast<WPARAM>(pButtonFont->GetSafeHandle()),
+                       TRUE);
     m_pButtonFont = std::move(pButtonFont);
 }
 
@@ -112,8 +118,8 @@ LRESULT CCompose::OnDpiChanged(WPARAM wParam, LPARAM lParam)
         const UINT nOldDpi = m_nDpi;
         m_nDpi = nNewDpi;
         MakeFonts(true);
-        m_nUnfittedHeight = (pSuggested->bottom - pSuggested->top) - ::MulDiv(m_nGrowth, static_cast<int>(nNewDpi),
-                                                                                static_cast<int>(nOldDpi));
+        m_nUnfittedHeight = (pSuggested->bottom - pSuggested->top) -
+                            ::MulDiv(m_nGrowth, static_cast<int>(nNewDpi), static_cast<int>(nOldDpi));
         ::SetWindowPos(m_hWnd, nullptr, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
                        pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
         FitToDescription();
