@@ -1,10 +1,13 @@
 #include "dialog/stand_in_font.h"
 
 #include <cstdint>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "dialog/font_cmap.h"
 #include "dialog/text_face.h"
+#include "framework/scoped_dc.h"
 #include "framework/whole_character.h"
 
 namespace {
@@ -22,40 +25,58 @@ std::uint32_t CodePointOf(const CString& strChar)
     return strChar.IsEmpty() ? 0 : static_cast<std::uint32_t>(strChar.GetAt(0));
 }
 
+struct FaceList {
+    std::vector<CString> faces;
+    bool bOutOfMemory = false;
+};
+
+// No exception may leave the platform's callback: one that cannot keep a
+// face stops the enumeration, and the list's owner raises it again.
 int CALLBACK CollectFace(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD nFontType, LPARAM lParam)
 {
+    auto* pList = reinterpret_cast<FaceList*>(lParam);
     // Vertical faces ("@...") draw their glyphs turned.
-    if ((nFontType & TRUETYPE_FONTTYPE) != 0 && pFont->lfFaceName[0] != L'@')
-        reinterpret_cast<std::vector<CString>*>(lParam)->push_back(CString(pFont->lfFaceName));
+    if ((nFontType & TRUETYPE_FONTTYPE) == 0 || pFont->lfFaceName[0] == L'@')
+        return 1;
+    try {
+        pList->faces.push_back(CString(pFont->lfFaceName));
+    } catch (...) {
+        pList->bOutOfMemory = true;
+        return 0;
+    }
     return 1;
 }
 
 std::vector<CString> CandidateFaces(HDC hDC)
 {
-    std::vector<CString> faces{CString(kTextFontFace)};
+    FaceList list;
+    list.faces.push_back(CString(kTextFontFace));
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
-    ::EnumFontFamiliesExW(hDC, &wanted, CollectFace, reinterpret_cast<LPARAM>(&faces), 0);
-    return faces;
+    ::EnumFontFamiliesExW(hDC, &wanted, CollectFace, reinterpret_cast<LPARAM>(&list), 0);
+    if (list.bOutOfMemory)
+        throw std::bad_alloc();
+    return std::move(list.faces);
 }
 
 // The glyph of nCodePoint in the font that GDI picks for the face, or 0.
-WORD GlyphInFace(HDC hDC, const CString& strFace, std::uint32_t nCodePoint)
+// The font and its selection are undone whatever fails, an allocation too.
+WORD GlyphInFace(CDC& dc, const CString& strFace, std::uint32_t nCodePoint)
 {
-    HFONT hFont = ::CreateFontW(32, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, strFace);
-    if (hFont == nullptr)
+    CFont font;
+    font.Attach(::CreateFontW(32, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, strFace));
+    if (font.GetSafeHandle() == nullptr)
         return 0;
-    HGDIOBJ hOld = ::SelectObject(hDC, hFont);
+    CRestoringDCState state(&dc);
+    dc.SelectObject(&font);
     std::uint32_t nGlyph = 0;
-    const DWORD nBytes = ::GetFontData(hDC, kCmapTag, 0, nullptr, 0);
+    const DWORD nBytes = ::GetFontData(dc, kCmapTag, 0, nullptr, 0);
     if (nBytes != GDI_ERROR && nBytes > 0 && nBytes <= kMaxCmapBytes) {
         std::vector<std::uint8_t> table(nBytes);
-        if (::GetFontData(hDC, kCmapTag, 0, table.data(), nBytes) == nBytes)
+        if (::GetFontData(dc, kCmapTag, 0, table.data(), nBytes) == nBytes)
             nGlyph = CmapGlyphOf(table.data(), table.size(), nCodePoint);
     }
-    ::SelectObject(hDC, hOld);
-    ::DeleteObject(hFont);
     // A glyph past the 16 bits that drawing by index takes is of no use.
     return nGlyph <= 0xFFFF ? static_cast<WORD>(nGlyph) : 0;
 }
@@ -74,17 +95,16 @@ StandInText FindStandIn(const CString& strChar)
     StandInText standIn;
     standIn.strCodePoint = CodePointText(strChar);
     const std::uint32_t nCodePoint = CodePointOf(strChar);
-    HDC hDC = ::CreateCompatibleDC(nullptr);
-    if (hDC == nullptr)
+    CDeletingMemoryDC dc;
+    if (!dc.Create(nullptr))
         return standIn;
-    for (const CString& strFace : CandidateFaces(hDC)) {
-        const WORD nGlyph = GlyphInFace(hDC, strFace, nCodePoint);
+    for (const CString& strFace : CandidateFaces(dc)) {
+        const WORD nGlyph = GlyphInFace(dc, strFace, nCodePoint);
         if (nGlyph != 0) {
             standIn.strFace = strFace;
             standIn.nGlyph = nGlyph;
             break;
         }
     }
-    ::DeleteDC(hDC);
     return standIn;
 }
