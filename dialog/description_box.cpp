@@ -5,13 +5,16 @@
 
 namespace {
 
-// The control's text, read from the window: what it paints.
-std::vector<wchar_t> WindowText(HWND hWnd)
+// The control's text as it is measured and scrolled: its first
+// kMaxMeasuredUnits units, not ending in half a surrogate pair.
+std::vector<wchar_t> MeasuredText(HWND hWnd)
 {
-    const int nLength = ::GetWindowTextLengthW(hWnd);
+    const int nLength = std::min(::GetWindowTextLengthW(hWnd), CDescriptionBox::kMaxMeasuredUnits);
     std::vector<wchar_t> text(static_cast<size_t>(std::max(nLength, 0)) + 1, L'\0');
     const int nRead = ::GetWindowTextW(hWnd, text.data(), static_cast<int>(text.size()));
     text.resize(static_cast<size_t>(std::max(nRead, 0)));
+    if (!text.empty() && text.back() >= 0xD800 && text.back() <= 0xDBFF)
+        text.pop_back();
     return text;
 }
 
@@ -44,13 +47,17 @@ private:
 
 int CDescriptionBox::TextHeight(int nWidth) const
 {
+    if (nWidth == m_nMeasuredWidth)
+        return m_nMeasuredHeight;
     const CTextDC dc(GetSafeHwnd());
     if (dc.Get() == nullptr)
         return 0;
-    std::vector<wchar_t> text = WindowText(GetSafeHwnd());
+    std::vector<wchar_t> text = MeasuredText(GetSafeHwnd());
     RECT rc = {0, 0, std::max(nWidth, 1), 0};
     ::DrawTextW(dc.Get(), text.data(), static_cast<int>(text.size()), &rc, kTextFormat | DT_CALCRECT);
-    return rc.bottom - rc.top;
+    m_nMeasuredWidth = nWidth;
+    m_nMeasuredHeight = rc.bottom - rc.top;
+    return m_nMeasuredHeight;
 }
 
 int CDescriptionBox::LineHeight() const
@@ -89,6 +96,7 @@ void CDescriptionBox::SetScrolling(bool bScroll)
         return;
     m_bScrolling = bScroll;
     m_nTopLine = 0;
+    m_nMeasuredWidth = -1;
     m_nWheelDelta = 0;
     const LONG_PTR nStyle = ::GetWindowLongPtrW(hWnd, GWL_STYLE);
     const LONG_PTR nScrollStyle = WS_VSCROLL | WS_TABSTOP;
@@ -152,7 +160,7 @@ void CDescriptionBox::Paint()
     const int nSaved = ::SaveDC(hDC);
     ::SelectObject(hDC, reinterpret_cast<HFONT>(::SendMessageW(hWnd, WM_GETFONT, 0, 0)));
     ::IntersectClipRect(hDC, 0, 0, rc.right, VisibleLines() * nLine);
-    std::vector<wchar_t> text = WindowText(hWnd);
+    std::vector<wchar_t> text = MeasuredText(hWnd);
     RECT rcText = {0, -m_nTopLine * nLine, rc.right, rc.bottom};
     ::DrawTextW(hDC, text.data(), static_cast<int>(text.size()), &rcText, kTextFormat);
     ::RestoreDC(hDC, nSaved);

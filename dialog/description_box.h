@@ -13,12 +13,17 @@ class CDescriptionBox : public CWindowSubclass {
 public:
     // What a static control of style SS_LEFT gives DrawText.
     static constexpr UINT kTextFormat = DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+    // The most of the text that is measured, and scrolled through: measuring
+    // takes about a microsecond a unit, and the host's text is unbounded.
+    static constexpr int kMaxMeasuredUnits = 16384;
 
     void Install(HWND hStatic) { Subclass(hStatic); }
     void Remove() { Unsubclass(); }
 
-    // The height of the control's text, wrapped at nWidth pixels, in its
-    // own font; and the height of one of its lines.
+    // The height of the control's text (its first kMaxMeasuredUnits),
+    // wrapped at nWidth pixels, in its own font; and the height of one of
+    // its lines. Kept until the next SetScrolling, which follows every
+    // change of the text or the font.
     int TextHeight(int nWidth) const;
     int LineHeight() const;
     // The width a vertical scroll bar takes from the text.
@@ -45,6 +50,8 @@ private:
     bool OnKey(UINT nKey);
 
     bool m_bScrolling = false;
+    mutable int m_nMeasuredWidth = -1;
+    mutable int m_nMeasuredHeight = 0;
     int m_nTopLine = 0;
     int m_nWheelDelta = 0;
 };
