@@ -53,7 +53,8 @@ std::uint32_t Format4Glyph(const TableReader& t, std::size_t nAt, std::uint32_t 
         if (nRangeOffset == 0)
             return (nCodePoint + nDelta) & 0xFFFF;
         std::uint32_t nGlyph = 0;
-        if (!t.U16(nRangeOffsets + 2 * nSeg + nRangeOffset + 2 * (nCodePoint - nStart), nGlyph) || nGlyph == 0)
+        if (!t.U16(nRangeOffsets + 2 * nSeg + nRangeOffset + 2 * std::size_t{nCodePoint - nStart}, nGlyph) ||
+            nGlyph == 0)
             return 0;
         return (nGlyph + nDelta) & 0xFFFF;
     }
