@@ -7,13 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "lumbek.h"
 #include "res/resource.h"
+#include "tests/dialog/pane_snapshot.h"
 #include "tests/support/host_harness.h"
+#include "tests/support/pixels.h"
 #include "tests/support/plugin_runs.h"
 
 namespace {
@@ -278,6 +281,77 @@ TEST(DescriptionScroll, ATextPastTheWorkAreaScrollsByWholeLines)
     UINT nWheelLines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &nWheelLines, 0);
     EXPECT_EQ(seen.afterWheel.nPos, seen.afterPageDown.nPos + static_cast<int>(nWheelLines));
+}
+
+const pane_test::PaneReader& BoxReader()
+{
+    static pane_test::PaneReader reader;
+    return reader;
+}
+
+// The box as a static control of its size paints its text: the dialog's face
+// colour, the window-text colour, the box's font and flags; rows from
+// nShownRows on stay the face colour alone.
+pane_test::PaneImage StaticLook(const DialogDriver& d, int nShownRows)
+{
+    HWND hBox = d.Item(IDC_DESCRIPTION);
+    RECT rc{};
+    GetClientRect(hBox, &rc);
+    const std::wstring text = d.Text(hBox);
+    test_support::DibCanvas canvas(rc.right, rc.bottom, 32);
+    FillRect(canvas.Dc(), &rc, GetSysColorBrush(COLOR_BTNFACE));
+    const int nSaved = SaveDC(canvas.Dc());
+    IntersectClipRect(canvas.Dc(), 0, 0, rc.right, nShownRows);
+    SelectObject(canvas.Dc(), d.FontHandle(hBox));
+    SetBkColor(canvas.Dc(), GetSysColor(COLOR_BTNFACE));
+    SetTextColor(canvas.Dc(), GetSysColor(COLOR_WINDOWTEXT));
+    DrawTextW(canvas.Dc(), text.c_str(), static_cast<int>(text.size()), &rc, kStaticTextFormat);
+    RestoreDC(canvas.Dc(), nSaved);
+    return pane_test::ReadDC(canvas.Dc(), rc.right, rc.bottom);
+}
+
+// The box's pixels: a text that fits shows as the static shows it; a text
+// that scrolls shows, from its first line, the whole lines that fit, drawn
+// as the static draws them, and below them nothing of a line cut through.
+TEST(DescriptionPixels, TheTextShowsAsTheStaticPaintsItAndNoLineIsCut)
+{
+    ASSERT_NE(Plugin().Query(), nullptr);
+    BoxReader();
+    // columns: the text, scrolled
+    const struct {
+        const wchar_t* pszText;
+        bool bScrolls;
+    } cases[] = {{kYong, false}, {kNang, false}, {L"", true}};
+    const std::wstring longText = NumberedLines(200);
+    for (const auto& c : cases) {
+        const std::wstring text = c.bScrolls ? longText : c.pszText;
+        SCOPED_TRACE(c.bScrolls ? "scrolling" : "fits");
+        std::wstring differences = L"not read";
+        bool bScrollBar = false;
+        HostWindow host;
+        const HostRun run = RunHostCall([&] { return Plugin().Query()(host.Hwnd(), L"\u6C38", "", nullptr); },
+                                        [&](DialogDriver& d) {
+                                            SendDescription(d, text);
+                                            const BoxSeen seen = SeeBox(d);
+                                            bScrollBar = seen.bScrollBar;
+                                            const int nHeight = Height(seen.rcBoxClient);
+                                            const int nLine = std::max(seen.nLineHeight, 1);
+                                            const int nRows = seen.bScrollBar ? nHeight / nLine * nLine : nHeight;
+                                            const pane_test::PaneImage expected = StaticLook(d, nRows);
+                                            DialogDriver::WaitUntil([&] {
+                                                const pane_test::PaneImage shown =
+                                                    BoxReader().Read(d.Item(IDC_DESCRIPTION));
+                                                differences = shown.pixels.empty()
+                                                                  ? L"no pixels"
+                                                                  : pane_test::Differences(shown, expected);
+                                                return differences.empty();
+                                            });
+                                            test_support::CloseWithEscape(d);
+                                        });
+        ASSERT_TRUE(RanAndClosed(run));
+        EXPECT_EQ(bScrollBar, c.bScrolls);
+        EXPECT_EQ(differences, L"");
+    }
 }
 
 }  // namespace

@@ -137,19 +137,21 @@ RECT ScaledRect(const RECT& rc, int nTo, int nFrom)
 }
 
 // Wine never moves a window between monitors: the test sends the message the
-// system sends then, with the rectangle it suggests, the window's scaled
-// about its top-left corner.
+// system sends then, with the rectangle it suggests: the window's size
+// scaled, at the work area's top-left corner.
 TEST(DialogDpiChange, FontsLayoutAndPictureFollowTheNewDpi)
 {
     const int nDpi = ExpectedDpi();
-    const int nNewDpi = nDpi + 96;
+    // Half a step of 96 up: at 240 the dialog still fits the null driver's
+    // screen, whose pixels past its edge read black.
+    const int nNewDpi = nDpi + 48;
     ASSERT_NE(Plugin().Query(), nullptr);
     Reader();
     BaseFolder base;
     ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
 
     struct Seen {
-        RECT rcSuggested{}, rcWindow{}, rcOpenedBox{}, rcBox{}, rcOpenedPane{}, rcPane{}, rcOpenedEdit{}, rcEdit{};
+        RECT rcWork{}, rcSuggested{}, rcWindow{}, rcOpenedBox{}, rcBox{}, rcOpenedPane{}, rcPane{}, rcOpenedEdit{}, rcEdit{};
         LOGFONTW dialogFont{}, buttonFont{}, editFont{}, descriptionFont{};
         std::wstring pane = L"not read";
     } seen;
@@ -163,8 +165,13 @@ TEST(DialogDpiChange, FontsLayoutAndPictureFollowTheNewDpi)
             seen.dialogFont = d.Font(d.Dialog());
             RECT rc{};
             GetWindowRect(d.Dialog(), &rc);
-            seen.rcSuggested = {rc.left, rc.top, rc.left + MulDiv(rc.right - rc.left, nNewDpi, nDpi),
-                                rc.top + MulDiv(rc.bottom - rc.top, nNewDpi, nDpi)};
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof(monitor);
+            GetMonitorInfoW(MonitorFromWindow(d.Dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+            seen.rcWork = monitor.rcWork;
+            const POINT at = {monitor.rcWork.left, monitor.rcWork.top};
+            seen.rcSuggested = {at.x, at.y, at.x + MulDiv(rc.right - rc.left, nNewDpi, nDpi),
+                                at.y + MulDiv(rc.bottom - rc.top, nNewDpi, nDpi)};
             DWORD_PTR nResult = 0;
             SendMessageTimeoutW(d.Dialog(), WM_DPICHANGED, MAKEWPARAM(nNewDpi, nNewDpi),
                                 reinterpret_cast<LPARAM>(&seen.rcSuggested), SMTO_NORMAL, 3000, &nResult);
@@ -187,6 +194,8 @@ TEST(DialogDpiChange, FontsLayoutAndPictureFollowTheNewDpi)
         },
         8000);
     ASSERT_TRUE(RanAndClosed(run));
+    ASSERT_LE(seen.rcSuggested.right, seen.rcWork.right) << "the fixture's rectangle fits the screen";
+    ASSERT_LE(seen.rcSuggested.bottom, seen.rcWork.bottom) << "the fixture's rectangle fits the screen";
     EXPECT_EQ(seen.editFont.lfHeight, MulDiv(14, nNewDpi, 96));
     EXPECT_EQ(seen.descriptionFont.lfHeight, MulDiv(14, nNewDpi, 96));
     EXPECT_NE(seen.dialogFont.lfHeight, 0);
