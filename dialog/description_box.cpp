@@ -272,3 +272,12 @@ LRESULT CDescriptionBox::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
     }
     return Default(nMessage, wParam, lParam);
 }
+
+LRESULT CWheelToDescription::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    if (nMessage == WM_MOUSEWHEEL && m_pBox != nullptr && m_pBox->Scrolling()) {
+        ::SendMessageW(m_pBox->GetSafeHwnd(), WM_MOUSEWHEEL, wParam, lParam);
+        return 0;
+    }
+    return Default(nMessage, wParam, lParam);
+}

@@ -55,3 +55,22 @@ private:
     int m_nTopLine = 0;
     int m_nWheelDelta = 0;
 };
+
+// The mouse wheel over a control with nothing to scroll (the one-line edit
+// box, which has the focus and so gets the wheel) scrolls the description
+// while it scrolls.
+class CWheelToDescription : public CWindowSubclass {
+public:
+    void Install(HWND hControl, CDescriptionBox& box)
+    {
+        m_pBox = &box;
+        Subclass(hControl);
+    }
+    void Remove() { Unsubclass(); }
+
+protected:
+    LRESULT WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    CDescriptionBox* m_pBox = nullptr;
+};

@@ -41,6 +41,7 @@ BOOL CCompose::OnInitDialog()
     MakeFonts(false);
     m_copyKey.Install(m_edChar, IDM_COPY_PICTURE);
     m_descriptionBox.Install(m_stDescription.GetSafeHwnd());
+    m_editWheel.Install(m_edChar.GetSafeHwnd(), m_descriptionBox);
     m_pane.Install();
     RecordTemplateLayout();
 
@@ -129,8 +130,8 @@ LRESULT CCompose::OnDpiChanged(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-// The wheel over the edit box, which has nothing to scroll, reaches the
-// dialog: it scrolls the description when that scrolls.
+// The wheel over the dialog's own face scrolls the description when that
+// scrolls.
 LRESULT CCompose::OnMouseWheel(WPARAM wParam, LPARAM lParam)
 {
     if (m_descriptionBox.Scrolling())
@@ -140,6 +141,7 @@ LRESULT CCompose::OnMouseWheel(WPARAM wParam, LPARAM lParam)
 
 void CCompose::OnDestroy()
 {
+    m_editWheel.Remove();
     m_descriptionBox.Remove();
     m_copyKey.Remove();
     m_pane.Remove();

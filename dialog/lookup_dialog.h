@@ -58,6 +58,7 @@ public:
     CEdit m_edChar;
     CCopyPictureKey m_copyKey;
     CDescriptionBox m_descriptionBox;
+    CWheelToDescription m_editWheel;
 
     // The DPI the dialog is drawn at: the window's at opening, then the one
     // each DPI change gives.
