@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ScrollSeen {
     BoxSeen box;
     RECT rcWork{};
-    SCROLLINFO opened{}, afterEnd{}, afterHome{}, afterPageDown{}, afterWheel{};
+    SCROLLINFO opened{}, afterEnd{}, afterHome{}, afterPageDown{}, afterWheel{}, afterWheelOverEdit{};
     HWND hFocusAfterTab = nullptr, hBox = nullptr;
     // Rows of the box's client area below its last whole line that are not
     // one colour.
@@ -257,6 +257,11 @@ TEST(DescriptionScroll, ATextPastTheWorkAreaScrollsByWholeLines)
             PostMessageW(seen.hBox, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), 0);
             DialogDriver::WaitUntil([&] { return ScrollOf(seen.hBox).nPos != seen.afterPageDown.nPos; });
             seen.afterWheel = ScrollOf(seen.hBox);
+            // One notch up, over the edit box, which has nothing to scroll:
+            // the dialog passes it to the box.
+            PostMessageW(d.Item(IDC_CHAR), WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), 0);
+            DialogDriver::WaitUntil([&] { return ScrollOf(seen.hBox).nPos != seen.afterWheel.nPos; });
+            seen.afterWheelOverEdit = ScrollOf(seen.hBox);
             test_support::WaitForPaints(d);
             test_support::CloseWithEscape(d);
         },
@@ -281,6 +286,7 @@ TEST(DescriptionScroll, ATextPastTheWorkAreaScrollsByWholeLines)
     UINT nWheelLines = 3;
     SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &nWheelLines, 0);
     EXPECT_EQ(seen.afterWheel.nPos, seen.afterPageDown.nPos + static_cast<int>(nWheelLines));
+    EXPECT_EQ(seen.afterWheelOverEdit.nPos, seen.afterPageDown.nPos);
 }
 
 const pane_test::PaneReader& BoxReader()
@@ -352,6 +358,47 @@ TEST(DescriptionPixels, TheTextShowsAsTheStaticPaintsItAndNoLineIsCut)
         EXPECT_EQ(bScrollBar, c.bScrolls);
         EXPECT_EQ(differences, L"");
     }
+}
+
+// A DPI change (sent by the test: Wine never moves a window between
+// monitors) lays the dialog out again at the new DPI with its new fonts, and
+// fits the description there as at opening: every line inside the box.
+TEST(DescriptionAfterDpiChange, TheDescriptionFitsAgainAtTheNewDpi)
+{
+    ASSERT_NE(Plugin().Query(), nullptr);
+    const int nDpi = ThisDpi();
+    const int nNewDpi = nDpi + 48;
+    BoxSeen before, after;
+    RECT rcWork{};
+    HostWindow host;
+    const HostRun run = RunHostCall([&] { return Plugin().Query()(host.Hwnd(), L"\u6C38", "", nullptr); },
+                                    [&](DialogDriver& d) {
+                                        SendDescription(d, kNang);
+                                        before = SeeBox(d);
+                                        rcWork = WorkArea(d.Dialog());
+                                        RECT rc = before.rcDialog;
+                                        RECT rcSuggested = {rcWork.left, rcWork.top,
+                                                            rcWork.left + MulDiv(rc.right - rc.left, nNewDpi, nDpi),
+                                                            rcWork.top + MulDiv(rc.bottom - rc.top, nNewDpi, nDpi)};
+                                        DWORD_PTR nResult = 0;
+                                        SendMessageTimeoutW(d.Dialog(), WM_DPICHANGED, MAKEWPARAM(nNewDpi, nNewDpi),
+                                                            reinterpret_cast<LPARAM>(&rcSuggested), SMTO_NORMAL, 3000,
+                                                            &nResult);
+                                        test_support::WaitForPaints(d);
+                                        after = SeeBox(d);
+                                        test_support::CloseWithEscape(d);
+                                    });
+    ASSERT_TRUE(RanAndClosed(run));
+    EXPECT_FALSE(after.bScrollBar);
+    EXPECT_GT(after.nLineHeight, before.nLineHeight) << "the box's font made at the new DPI";
+    EXPECT_GT(after.nTextHeight, before.nTextHeight);
+    EXPECT_LE(after.nTextHeight, Height(after.rcBoxClient)) << "a line below the box's visible part";
+    // The gap above the pane scaled, to the pixel that scaling each edge
+    // on its own may round away.
+    EXPECT_NEAR(after.rcPane.top - after.rcBox.bottom, MulDiv(before.rcPane.top - before.rcBox.bottom, nNewDpi, nDpi),
+                1);
+    EXPECT_EQ(after.rcDialog.top, rcWork.top);
+    EXPECT_LE(after.rcDialog.bottom, rcWork.bottom);
 }
 
 }  // namespace
