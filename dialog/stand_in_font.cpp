@@ -50,7 +50,6 @@ int CALLBACK CollectFace(const LOGFONTW* pFont, const TEXTMETRICW*, DWORD nFontT
 std::vector<CString> CandidateFaces(HDC hDC)
 {
     FaceList list;
-    list.faces.push_back(CString(kTextFontFace));
     LOGFONTW wanted{};
     wanted.lfCharSet = DEFAULT_CHARSET;
     ::EnumFontFamiliesExW(hDC, &wanted, CollectFace, reinterpret_cast<LPARAM>(&list), 0);
@@ -98,6 +97,14 @@ StandInText FindStandIn(const CString& strChar)
     CDeletingMemoryDC dc;
     if (!dc.Create(nullptr))
         return standIn;
+    // The text face has most characters: the installed faces are listed
+    // only for one it lacks.
+    const CString strTextFace(kTextFontFace);
+    if (const WORD nGlyph = GlyphInFace(dc, strTextFace, nCodePoint); nGlyph != 0) {
+        standIn.strFace = strTextFace;
+        standIn.nGlyph = nGlyph;
+        return standIn;
+    }
     for (const CString& strFace : CandidateFaces(dc)) {
         const WORD nGlyph = GlyphInFace(dc, strFace, nCodePoint);
         if (nGlyph != 0) {
