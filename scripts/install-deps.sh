@@ -13,7 +13,7 @@ packages=(
     libcairo2-dev libexpat1-dev
     wine64
     xvfb xauth x11-apps
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei fonts-dejavu-core
     unicode-data
     python3 python3-pil python3-pefile python3-capstone
     libtk8.6 cscope

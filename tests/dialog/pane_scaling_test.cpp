@@ -19,7 +19,7 @@ namespace {
 
 using pane_test::PaneImage;
 
-static_assert(kStandInColour == RGB(160, 160, 160));
+static_assert(kStandInColour == RGB(118, 118, 118));
 static_assert(kStandInHeight == 64);
 
 constexpr SIZE kPane = {300, 120};
