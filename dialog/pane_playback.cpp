@@ -7,7 +7,6 @@
 #include "dialog/pane_clock.h"
 #include "dialog/picture_pane.h"
 
-
 void CPicturePane::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
 {
     StopAnimation();
@@ -32,6 +31,16 @@ void CPicturePane::FollowAnimationSetting()
     if (bOn == m_bAnimationsOn)
         return;
     m_bAnimationsOn = bOn;
+    if (m_pStrokes != nullptr) {
+        pictures::StrokeTimeline& timeline = m_pStrokes->Timeline();
+        if (bOn)
+            timeline.Play(NowMs());
+        else
+            timeline.SkipToEnd();
+        Invalidate();
+        ScheduleStrokeFrame();
+        return;
+    }
     if (m_pAnimation == nullptr)
         return;
     if (!bOn) {

@@ -63,8 +63,7 @@ void CPicturePane::ScheduleStrokeFrame()
         ::KillTimer(GetSafeHwnd(), kFrameTimer);
         return;
     }
-    const long long nWaitMs =
-        std::clamp<long long>(nNextMs - nNowMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
+    const long long nWaitMs = std::clamp<long long>(nNextMs - nNowMs, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     ::SetTimer(GetSafeHwnd(), kFrameTimer, static_cast<UINT>(nWaitMs), nullptr);
 }
 
@@ -102,6 +101,8 @@ void CPicturePane::PaintStrokesInto(CDC& dc, const RECT& rcInner, UINT nDpi)
 
 UINT CPicturePane::ShownDpi() const
 {
+    if (m_nDpi != 0)
+        return m_nDpi;
     return m_stPicture.GetSafeHwnd() != nullptr ? WindowDpi(::GetParent(m_stPicture)) : USER_DEFAULT_SCREEN_DPI;
 }
 
