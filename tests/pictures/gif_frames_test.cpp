@@ -30,7 +30,8 @@ void Word(std::string& out, unsigned value)
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-void Table(std::string& out, const std::vector<std::uint32_t>& colours)
+template <typename Colours>
+void Table(std::string& out, const Colours& colours)
 {
     for (const std::uint32_t colour : colours) {
         out += static_cast<char>((colour >> 16) & 0xFF);
