@@ -57,8 +57,9 @@ TEST(FrameComposition, EveryCaseHasThePixelsItMeansToHave)
                 seen[index] = true;
                 nPastTable += index >= frame.Table().size() ? 1 : 0;
             }
-            if (frame.indices.size() >= 6)
+            if (frame.indices.size() >= 6) {
                 EXPECT_GE(nDistinct, 3u) << c.name << ", frame " << i;
+            }
         }
         EXPECT_GT(nPastTable, 0u) << c.name << ": no index past a table";
         // What the case shows at its end is more than the empty screen.

@@ -122,12 +122,18 @@ std::vector<std::vector<std::uint32_t>> Played(const std::string& gif, std::size
 }
 
 // The model's key is the global table's first colour: make each case's
-// first frame start with that index, as the sample pictures do.
+// first frame start with that index, as the sample pictures do. The model's
+// indices past a table (which the compositor skips) are refused in a GIF's
+// data: they become indices within it, as an encoder writes them.
 std::vector<TestFrame> WithKeyFirst(std::vector<TestFrame> frames)
 {
     frames[0].indices[0] = 0;
     frames[0].local = false;
     frames[0].transparent = pictures::kNoTransparency;
+    for (TestFrame& frame : frames) {
+        for (std::uint8_t& index : frame.indices)
+            index = static_cast<std::uint8_t>(index % frame.Table().size());
+    }
     return frames;
 }
 
@@ -245,10 +251,17 @@ TEST(GifFrames, AFrameOfMorePixelsThanTheScreenIsNotDecoded)
     GifFrameReader reader;
     ASSERT_TRUE(reader.Open(Bytes(gif), gif.size()));
     pictures::FrameImage image;
+    EXPECT_EQ(reader.ProvenCount(), 1u);
     EXPECT_TRUE(reader.Decode(0, image));
     EXPECT_FALSE(reader.Decode(1, image)) << "9 pixels on a screen of 8";
-    EXPECT_TRUE(reader.Decode(2, image)) << "8 pixels, reaching past the screen";
+    EXPECT_FALSE(reader.Decode(2, image)) << "8 pixels, but after the frame that ends the animation";
     EXPECT_FALSE(reader.Decode(3, image)) << "no such frame";
+    // Without the large frame, the one reaching past the screen decodes.
+    frames.erase(frames.begin() + 1);
+    const std::string fits = MakeAnimatedGif(4, 2, frames);
+    ASSERT_TRUE(reader.Open(Bytes(fits), fits.size()));
+    EXPECT_EQ(reader.ProvenCount(), 2u);
+    EXPECT_TRUE(reader.Decode(1, image)) << "8 pixels, reaching past the screen";
 }
 
 // The bytes of a case's GIF with the third frame's first code after the
