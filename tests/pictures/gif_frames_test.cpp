@@ -274,6 +274,8 @@ TEST(GifFrames, ALaterFrameTheProofRefusesEndsTheAnimationBeforeIt)
     // No global table: the first frame has its own, the third none at all.
     std::vector<TestFrame> noTable = frames;
     noTable[0].local = true;
+    GifShape noGlobalTable;
+    noGlobalTable.bGlobalTable = false;
     // Columns: what, the bytes, the frames proven.
     const struct {
         const char* what;
@@ -284,8 +286,7 @@ TEST(GifFrames, ALaterFrameTheProofRefusesEndsTheAnimationBeforeIt)
         {"an index past the second frame's local table", MakeAnimatedGif(c.width, c.height, pastLocal), 1},
         {"an index past the global table in the third", MakeAnimatedGif(c.width, c.height, pastGlobal), 2},
         {"20,000 clear codes in the second frame", flooded, 1},
-        {"the third frame without any colour table", MakeAnimatedGif(c.width, c.height, noTable, {.bGlobalTable = false}),
-         2},
+        {"the third frame without any colour table", MakeAnimatedGif(c.width, c.height, noTable, noGlobalTable), 2},
     };
     for (const auto& row : kRows) {
         GifFrameReader reader;
