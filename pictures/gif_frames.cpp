@@ -104,8 +104,8 @@ void GifFrameReader::Prove()
         const std::size_t nPixels = static_cast<std::size_t>(frame.width) * frame.height;
         if (frame.nTableColours == 0 || nPixels > m_indices.size() || nPixels > nBudget)
             return;
-        const LzwOutcome outcome = DecodeGifLzw(frame.nMinCodeSize, m_pData + frame.nDataAt, frame.nDataBytes,
-                                                nPixels, nullptr, static_cast<unsigned>(frame.nTableColours));
+        const LzwOutcome outcome = DecodeGifLzw(frame.nMinCodeSize, m_pData + frame.nDataAt, frame.nDataBytes, nPixels,
+                                                nullptr, static_cast<unsigned>(frame.nTableColours));
         if (outcome.damage != LzwDamage::None)
             return;
         nBudget -= nPixels;
