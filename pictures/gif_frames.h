@@ -9,6 +9,7 @@
 
 #include "pictures/animation_timeline.h"
 #include "pictures/frame_compositor.h"
+#include "pictures/picture_check.h"
 
 namespace pictures {
 
@@ -20,7 +21,7 @@ constexpr int kMaxAnimatedScreen = 1024;
 // reads at most about two codes a pixel, so this bounds the work of a
 // picture's proof, and then of each loop of its play, whatever its data
 // holds: as many pixels as the picture checks allow in all its frames.
-constexpr std::size_t kMaxProvenPixels = std::size_t{1024} * 1024;
+constexpr std::size_t kMaxProvenPixels = kMaxPicturePixels;
 
 // Whether a picture would play to its end in the pane, and if not, why: the
 // builder's check refuses what would not.
