@@ -25,6 +25,7 @@
 #include "pictures/picture_check.h"
 #include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
+#include "tests/pictures/lzw_codes.h"
 #include "tests/support/gif_bytes.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
@@ -113,6 +114,7 @@ enum class Source {
     GifBitFlips,             // framed_600x300 with a bit of every 61st byte of its data flipped
     GifZeroedData,           // ... with its data zeroed
     GifRandomData,           // ... with its data random
+    GifIndexPastTable,       // 64x64 of index 3 with a table of two colours, its top-left pixel index 0
     // mirta.dll itself.
     IndexOf3GiBOfZeros,      // the index declares 3 GiB inside a zero-filled virtual section
     OptionalHeaderSize0,     // the optional header's declared size is 0
@@ -313,6 +315,20 @@ std::string Flooded(Flood flood, size_t nBlocks)
         blocks += std::string("\x01j", 2);
     const size_t nDataEnd = FirstFrameData(gif).end;
     return gif.substr(0, nDataEnd) + blocks + gif.substr(nDataEnd);
+}
+
+// A 64x64 GIF with the two-colour table of MakeGif whose pixels are all
+// index 3 but the top-left one (index 0, so that the key is a colour of the
+// table): whole LZW data, every index but one past the table.
+std::string WithIndicesPastTheTable()
+{
+    const std::string whole = test_support::MakeGif(64, 64, {{0, 0, 64, 64}});
+    const size_t nDataAt = 13 + 6 + 10 + 1;  // screen, table, descriptor, code size
+    std::vector<unsigned> codes(64 * 64 + 2, 3);
+    codes.front() = 4;
+    codes[1] = 0;
+    codes.back() = 5;
+    return whole.substr(0, nDataAt) + pictures_test::PackLzwCodes(2, codes) + "\x3B";
 }
 
 // A GIF of one frame at the bound, kMaxPictureSide square, whose data holds
@@ -547,6 +563,9 @@ private:
         case Source::GifZeroedData:
             Check(SetGif(base, source,
                          WithImageData(test_support::FixtureGif(L"framed_600x300"), [](size_t, char) { return '\0'; })));
+            break;
+        case Source::GifIndexPastTable:
+            Check(SetGif(base, source, WithIndicesPastTheTable()));
             break;
         case Source::GifRandomData: {
             std::mt19937 rng(61);
@@ -896,6 +915,10 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          kOneUnit},
         {"gif_data_random_at_lookup", Source::GifRandomData, true, L"\u4E00", kGbkYong, Base::Given, L"\u6C38",
          Shows::Hatch, kOneUnit},
+        // Colours only from the table: the platform's decoder would paint
+        // these pixels from memory the picture never described.
+        {"gif_indices_past_its_colour_table", Source::GifIndexPastTable, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
         // An index is copied up to its first terminator; a library the loader
         // would refuse is refused before it.
         {"index_declares_3_GiB_of_zeros", Source::IndexOf3GiBOfZeros, true, L"\u6C38", kGbkYong, Base::Given,
