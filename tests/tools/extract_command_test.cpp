@@ -11,7 +11,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 

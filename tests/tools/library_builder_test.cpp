@@ -10,7 +10,7 @@
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // listed, written new without overwriting, and the library's partial file
 // gone whatever fails.
 
-#include "tools/picture_library/file_system.h"
+#include "tools/picture_library/platform/file_system.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/tools/native/scratch_folder.h"
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace {
 
