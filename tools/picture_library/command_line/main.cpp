@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/platform/picture_decoding.h"
 #include "tools/picture_library/command_line/tool_commands.h"
 
@@ -31,6 +32,7 @@ LONG WINAPI ReportFault(EXCEPTION_POINTERS* pException)
 int wmain(int argc, wchar_t** argv)
 {
     SetUnhandledExceptionFilter(ReportFault);
+    picture_library::CatchInterruptions();
     const std::vector<std::wstring> arguments(argv + std::min(argc, 1), argv + argc);
     return picture_library::RunTool(arguments, picture_library::DecodeEach);
 }

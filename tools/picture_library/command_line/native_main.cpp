@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tools/picture_library/command_line/tool_commands.h"
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/support/utf16_text.h"
 
 namespace {
@@ -49,6 +50,7 @@ void ReportFaults()
 int main(int argc, char** argv)
 {
     ReportFaults();
+    picture_library::CatchInterruptions();
     std::vector<std::wstring> arguments;
     for (int i = 1; i < argc; ++i)
         arguments.push_back(picture_library::Utf16FromUtf8(argv[i]));

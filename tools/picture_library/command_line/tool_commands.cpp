@@ -6,6 +6,7 @@
 #include "tools/picture_library/command_line/command_line.h"
 #include "tools/picture_library/platform/console_output.h"
 #include "tools/picture_library/platform/file_system.h"
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/commands/library_builder.h"
 #include "tools/picture_library/commands/library_check.h"
 #include "tools/picture_library/commands/library_extract.h"
@@ -56,6 +57,26 @@ int Usage()
     return kExitWrongUse;
 }
 
+// Where a library may be written: a new name, or an existing library,
+// which is replaced. A picture, a stroke file, any other file, a FIFO or a
+// device is refused before anything is read or written, a FIFO or device
+// without being opened.
+Outcome WritableDestination(const std::wstring& output)
+{
+    const PathInfo info = InfoOf(output);
+    if (info.kind == PathKind::Missing)
+        return Outcome::Success();
+    if (info.kind == PathKind::Other)
+        return Outcome::Failure(output + L": not a regular file (a FIFO, a device?): no library is written there");
+    LibraryReader existing;
+    if (info.nBytes == 0 || !existing.Open(output).ok)
+        return Outcome::Failure(output +
+                                L": exists and is not a picture library (a picture, an input?); nothing is written "
+                                L"over it: the library to write comes first, then its pictures: " +
+                                Synopsis(CommandFor(Verb::Build)));
+    return Outcome::Success();
+}
+
 int Build(const CommandLine& command, PictureDecoder decoder)
 {
     const std::wstring& output = command.paths[0];
@@ -67,11 +88,17 @@ int Build(const CommandLine& command, PictureDecoder decoder)
                     Synopsis(CommandFor(Verb::Build)));
         return kExitWrongUse;
     }
+    // As it is now: the new library replaces it only if it is still so.
+    const FileStamp destination = StampOf(output);
+    const Outcome writable = WritableDestination(output);
+    if (!writable.ok)
+        return Refuse(writable);
     const std::vector<std::wstring> inputs(command.paths.begin() + 1, command.paths.end());
     BuildOptions options;
     options.bDecode = command.Has(L"--check");
     options.bKeepGoing = command.Has(L"--keep-going");
     options.decoder = decoder;
+    options.destination = destination;
     ProgressLine progress(command.ShowsProgress());
     size_t nCharacters = 0;
     size_t nNotDecoded = 0;
@@ -174,7 +201,9 @@ void ReportError(const std::wstring& text)
 int RunTool(const std::vector<std::wstring>& arguments, PictureDecoder decoder)
 {
     try {
-        return Run(arguments, decoder);
+        const int nExit = Run(arguments, decoder);
+        // Work that a signal stopped: it has said what it removed.
+        return Interrupted() && nExit != kExitDone ? InterruptedExitCode() : nExit;
     } catch (const ToolFailure& failure) {
         ReportError(L"internal failure: " + failure.What());
     } catch (const std::bad_alloc&) {

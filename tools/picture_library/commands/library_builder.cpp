@@ -8,6 +8,7 @@
 #include "pictures/stroke_codec.h"
 #include "pictures/stroke_json.h"
 #include "tools/picture_library/platform/file_system.h"
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/pe_writer/library_image.h"
 #include "tools/picture_library/support/parallel_work.h"
 #include "tools/picture_library/reader/picture_size.h"
@@ -181,7 +182,9 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     if (!outcome.ok)
         return outcome;
 
-    Outcome written = image.WriteAtomically(outputPath);
+    if (Interrupted())
+        return Outcome::Failure(InterruptedText());
+    Outcome written = image.WriteAtomically(outputPath, options.destination);
     if (!written.ok)
         return written;
     *pnCharacters = sources.size();
@@ -215,7 +218,7 @@ Outcome WriteLibrary(const std::wstring& outputPath, std::vector<PictureFile> pi
         if (!pictures[p].data.empty())
             std::memcpy(image.PictureAt(p), pictures[p].data.data(), pictures[p].data.size());
     }
-    return image.WriteAtomically(outputPath);
+    return image.WriteAtomically(outputPath, StampOf(outputPath));
 }
 
 }  // namespace picture_library

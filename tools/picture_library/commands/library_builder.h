@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pictures/library_format.h"
+#include "tools/picture_library/platform/file_system.h"
 #include "tools/picture_library/support/outcome.h"
 #include "tools/picture_library/platform/picture_decoding.h"
 #include "tools/picture_library/commands/picture_inputs.h"
@@ -26,6 +27,9 @@ struct BuildOptions {
     // none, and the checks made before a decode are all that bDecode runs.
     PictureDecoder decoder = nullptr;
     size_t nMaxCharacters = kMaxCharacters;
+    // The library as it was when the build began: it is replaced only if
+    // it is still so when the new one is complete (StampOf).
+    FileStamp destination;
 };
 
 // Builds a library from folders (their *.gif and *.json files) and single

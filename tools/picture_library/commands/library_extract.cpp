@@ -9,6 +9,7 @@
 
 #include "pictures/stroke_json.h"
 #include "tools/picture_library/platform/file_system.h"
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/reader/library_reader.h"
 #include "tools/picture_library/support/parallel_work.h"
 #include "tools/picture_library/commands/picture_inputs.h"
@@ -46,7 +47,8 @@ std::wstring ExistingFilesLine(const std::wstring& folder, const std::vector<std
 
 struct Planned {
     std::wstring subfolder;  // empty, or the block folder
-    std::wstring path;
+    std::wstring name;
+    std::wstring path;  // where it ends up, for messages
     const void* pData;  // the library's bytes, or null: text
     size_t nBytes;
     std::string text;  // a stroke file, written from the decoded strokes
@@ -106,17 +108,119 @@ private:
     std::map<std::wstring, std::set<std::wstring>> m_listed;
 };
 
-// Nothing half done: the files this run wrote go again, then the block
-// folders it made.
-void Undo(const std::vector<Planned>& planned, const std::vector<char>& written,
-          const std::vector<std::wstring>& madeFolders)
-{
-    for (size_t k = 0; k < planned.size(); ++k) {
-        if (written[k] != 0)
-            RemoveFile(planned[k].path);
+// Where this run writes: into the folder it was given when that exists
+// (each file made new), else into a partial folder of its own beside it,
+// moved to the folder's name once every file is written. Whatever stops
+// it, the files it wrote go again, then the block folders it made, then
+// its partial folder.
+class ExtractTarget {
+public:
+    ExtractTarget(std::wstring folder, bool bPartial)
+        : m_folder(std::move(folder)),
+          m_root(bPartial ? m_folder + L"." + std::to_wstring(ProcessNumber()) + L".partial" : m_folder),
+          m_bPartial(bPartial)
+    {
     }
-    for (const std::wstring& made : madeFolders)
-        RemoveEmptyFolder(made);
+    ExtractTarget(const ExtractTarget&) = delete;
+    ExtractTarget& operator=(const ExtractTarget&) = delete;
+    ~ExtractTarget()
+    {
+        if (!m_bKept)
+            Undo();
+    }
+
+    const std::wstring& Root() const { return m_root; }
+
+    Outcome Begin()
+    {
+        std::wstring reason;
+        if (m_bPartial && !MakeFolder(m_root, &reason))
+            return Outcome::Failure(L"cannot make " + m_folder + L": " + reason);
+        m_bBegun = true;
+        return Outcome::Success();
+    }
+
+    Outcome MakeBlockFolder(const std::wstring& name)
+    {
+        std::wstring reason;
+        switch (MakeFolderBelow(m_root, name, &reason)) {
+        case BelowResult::Done:
+            m_madeFolders.push_back(name);
+            return Outcome::Success();
+        case BelowResult::Exists:
+            return Outcome::Success();
+        case BelowResult::Link:
+            return Outcome::Failure(PathInFolder(m_folder, name) + L": a link: nothing is written through a link");
+        case BelowResult::NotFolder:
+            return Outcome::Failure(PathInFolder(m_folder, name) + L": in the way, not a folder");
+        case BelowResult::Failed:
+            break;
+        }
+        return Outcome::Failure(PathInFolder(m_folder, name) + L": cannot make this folder: " + reason);
+    }
+
+    // Records what it wrote, from any thread: planned files are numbered.
+    void Written(size_t nFile) { m_written[nFile] = 1; }
+    void Expect(const std::vector<Planned>* pPlanned)
+    {
+        m_pPlanned = pPlanned;
+        m_written.assign(pPlanned->size(), 0);
+    }
+
+    Outcome Finish()
+    {
+        if (!m_bPartial) {
+            m_bKept = true;
+            return Outcome::Success();
+        }
+        std::wstring reason;
+        if (!MoveFolderToNew(m_root, m_folder, &reason))
+            return Outcome::Failure(L"cannot move " + m_root + L" to " + m_folder + L": " + reason);
+        m_bKept = true;
+        return Outcome::Success();
+    }
+
+private:
+    void Undo()
+    {
+        if (!m_bBegun)
+            return;
+        for (size_t k = 0; m_pPlanned != nullptr && k < m_pPlanned->size(); ++k) {
+            const Planned& file = (*m_pPlanned)[k];
+            if (m_written[k] != 0)
+                RemoveFile(PathInFolder(file.subfolder.empty() ? m_root : PathInFolder(m_root, file.subfolder),
+                                        file.name));
+        }
+        for (const std::wstring& made : m_madeFolders)
+            RemoveEmptyFolder(PathInFolder(m_root, made));
+        if (m_bPartial)
+            RemoveEmptyFolder(m_root);
+    }
+
+    std::wstring m_folder;
+    std::wstring m_root;
+    bool m_bPartial;
+    bool m_bBegun = false;
+    bool m_bKept = false;
+    const std::vector<Planned>* m_pPlanned = nullptr;
+    std::vector<char> m_written;  // a byte each: each thread writes its own
+    std::vector<std::wstring> m_madeFolders;
+};
+
+std::wstring WriteFailure(const Planned& file, BelowResult result, const std::wstring& reason)
+{
+    switch (result) {
+    case BelowResult::Link:
+        return file.path + L": a link is in the way: nothing is written through a link";
+    case BelowResult::Exists:
+        return file.path + L": appeared while extracting: nothing is overwritten";
+    case BelowResult::NotFolder:
+        return file.path + L": its folder is in the way, not a folder";
+    case BelowResult::Done:
+    case BelowResult::Failed:
+        break;
+    }
+    return file.path + L": cannot be written" + (reason.empty() ? std::wstring() : L": " + reason);
 }
 
 }  // namespace
@@ -133,17 +237,14 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         return outcome;
 
     const PathKind kind = InfoOf(folder).kind;
-    if (kind == PathKind::Missing) {
-        if (!MakeFolder(folder))
-            return Outcome::Failure(folder + L": cannot make this folder");
-    } else if (kind != PathKind::Folder) {
+    if (kind != PathKind::Missing && kind != PathKind::Folder)
         return Outcome::Failure(folder + L": not a folder");
-    }
 
     const std::vector<pictures::CodeUnit>& index = library.Index();
     std::vector<Planned> planned;
     std::vector<std::wstring> existing;
     std::set<pictures::CodeUnit> seen;
+    size_t nStrokeFiles = 0;
     ListedFolders folders(folder);
     for (size_t p = 0; p < index.size(); ++p) {
         // Every picture the library holds comes out, also one the plug-in
@@ -179,55 +280,69 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
                 existing.push_back(path.substr(folder.size() + 1));  // named within the folder
                 return;
             }
-            planned.push_back({subfolder, path, pData, nBytes, std::move(text)});
+            planned.push_back({subfolder, name, path, pData, nBytes, std::move(text)});
         };
         if (!bNoPicture)
             plan(L"gif", lookup.pData, lookup.nBytes, std::string());
         if (strokes.state == StrokeState::Proved) {
             plan(L"json", nullptr, 0, pictures::WriteStrokeJson(strokes.strokes));
-            ++*pnStrokeFiles;
+            ++nStrokeFiles;
         }
     }
     // One line however many: a folder that holds a whole earlier extract
     // would otherwise give a line a picture.
     if (!existing.empty())
         outcome.Add(ExistingFilesLine(folder, existing));
-    if (!outcome.ok) {
-        *pnStrokeFiles = 0;
+    if (!outcome.ok)
         return outcome;
-    }
 
+    ExtractTarget target(folder, kind == PathKind::Missing);
+    outcome = target.Begin();
+    if (!outcome.ok)
+        return outcome;
+    target.Expect(&planned);
     // The block folders first, in index order, then the files, on as many
     // threads as the file system serves well.
-    std::vector<std::wstring> madeFolders;
     for (size_t i = 0; i < planned.size(); ++i) {
         const std::wstring& subfolder = planned[i].subfolder;
         if (!subfolder.empty() && (i == 0 || planned[i - 1].subfolder != subfolder)) {
-            const std::wstring path = folders.PathOf(subfolder);
-            if (MakeFolder(path))
-                madeFolders.push_back(path);
+            outcome = target.MakeBlockFolder(subfolder);
+            if (!outcome.ok) {
+                *pnStrokeFiles = 0;
+                return outcome;
+            }
         }
     }
     pProgress->Start(L"extracting pictures", planned.size());
-    std::vector<char> written(planned.size(), 0);  // a byte each: each thread writes its own
+    std::vector<BelowResult> results(planned.size(), BelowResult::Failed);
+    std::vector<std::wstring> reasons(planned.size());
     RunInParallel(
         planned.size(), WritingThreads(), true,
         [&](size_t i) {
-            const bool bWritten = WriteNewFile(planned[i].path, planned[i].Data(), planned[i].Bytes());
-            written[i] = bWritten ? 1 : 0;
-            return bWritten;
+            results[i] = WriteNewFileBelow(target.Root(), planned[i].subfolder, planned[i].name, planned[i].Data(),
+                                           planned[i].Bytes(), &reasons[i]);
+            if (results[i] != BelowResult::Done)
+                return false;
+            target.Written(i);
+            return true;
         },
         pProgress);
-    // Every file below the first that failed was written: that one is named.
-    const size_t nFailed = static_cast<size_t>(std::find(written.begin(), written.end(), 0) - written.begin());
-    if (nFailed < planned.size()) {
-        Undo(planned, written, madeFolders);
-        pProgress->Finish();
-        *pnStrokeFiles = 0;
-        return Outcome::Failure(planned[nFailed].path + L": cannot be written");
-    }
     pProgress->Finish();
-    *pnWritten = planned.size() - *pnStrokeFiles;
+    *pnStrokeFiles = 0;
+    // Stopped by a signal: the target removes what was written.
+    if (Interrupted())
+        return Outcome::Failure(InterruptedText());
+    // Every file below the first that failed was written: that one is named.
+    const size_t nFailed = static_cast<size_t>(
+        std::find_if(results.begin(), results.end(), [](BelowResult r) { return r != BelowResult::Done; }) -
+        results.begin());
+    if (nFailed < planned.size())
+        return Outcome::Failure(WriteFailure(planned[nFailed], results[nFailed], reasons[nFailed]));
+    outcome = target.Finish();
+    if (!outcome.ok)
+        return outcome;
+    *pnStrokeFiles = nStrokeFiles;
+    *pnWritten = planned.size() - nStrokeFiles;
     return outcome;
 }
 

@@ -4,6 +4,7 @@
 
 #include "pictures/library_format.h"
 #include "tools/picture_library/platform/file_system.h"
+#include "tools/picture_library/platform/interruption.h"
 #include "tools/picture_library/pe_writer/resource_image.h"
 #include "tools/picture_library/pe_writer/version_resource.h"
 
@@ -78,14 +79,20 @@ Outcome LibraryImage::LayOut(const std::vector<wchar_t>& chars, const std::vecto
     return Outcome::Success();
 }
 
-Outcome LibraryImage::WriteAtomically(const std::wstring& outputPath)
+Outcome LibraryImage::WriteAtomically(const std::wstring& outputPath, const FileStamp& before)
 {
     SealResourceImage(&m_image);
-    const std::wstring partialPath = outputPath + L".partial";
+    // Each build its own: two at once never write into one file.
+    const std::wstring partialPath = outputPath + L"." + std::to_wstring(ProcessNumber()) + L".partial";
     std::wstring reason;
-    switch (WriteReplacing(outputPath, partialPath, m_image.data(), m_image.size(), &reason)) {
+    switch (WriteReplacing(outputPath, partialPath, m_image.data(), m_image.size(), before, &reason)) {
     case ReplaceResult::Replaced:
         break;
+    case ReplaceResult::Interrupted:
+        return Outcome::Failure(InterruptedText());
+    case ReplaceResult::ChangedMeanwhile:
+        return Outcome::Failure(outputPath + L" was written or replaced by something else (another build?) while "
+                                L"this build ran: it is left as that made it, and nothing of this build is written");
     case ReplaceResult::CannotWrite:
         // The partial file is the tool's own: the maker named only the library.
         return Outcome::Failure(L"cannot write " + outputPath + L": " + reason + L" (it is written beside it as " +

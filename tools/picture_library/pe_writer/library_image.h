@@ -11,6 +11,7 @@
 
 #include "tools/picture_library/support/outcome.h"
 #include "tools/picture_library/pe_writer/resource_image.h"
+#include "tools/picture_library/platform/file_system.h"
 
 namespace picture_library {
 
@@ -35,10 +36,11 @@ public:
     // Where position p's encoded strokes go; null when it has none.
     unsigned char* StrokesAt(size_t nPosition) { return SlotAt(m_strokesAt[nPosition]); }
 
-    // Written as outputPath + ".partial" and moved over outputPath once
-    // complete; on failure the partial file is removed and outputPath is as
-    // it was.
-    Outcome WriteAtomically(const std::wstring& outputPath);
+    // Written as a partial file of this process's own beside outputPath and
+    // moved over outputPath once complete, if outputPath is still as
+    // `before` found it; on failure the partial file is removed and
+    // outputPath is as it was.
+    Outcome WriteAtomically(const std::wstring& outputPath, const FileStamp& before);
 
 private:
     unsigned char* SlotAt(size_t nAt) { return nAt == kNoResource ? nullptr : m_image.data() + nAt; }

@@ -1,6 +1,7 @@
 #include "tools/picture_library/reader/library_reader.h"
 
 #include "pictures/library_format.h"
+#include "tools/picture_library/platform/file_system.h"
 
 namespace picture_library {
 
@@ -32,6 +33,21 @@ std::vector<pictures::CodeUnit> IndexUnits(const pictures::ResourceBytes& index)
 Outcome LibraryReader::Open(const std::wstring& path)
 {
     m_index.clear();
+    // Only a regular file is opened: a FIFO or a device would block or
+    // never end.
+    const PathInfo info = InfoOf(path);
+    switch (info.kind) {
+    case PathKind::Missing:
+        return Outcome::Failure(L"no such file: " + path);
+    case PathKind::Folder:
+        return Outcome::Failure(L"a folder, not a library: " + path);
+    case PathKind::Other:
+        return Outcome::Failure(L"not a regular file (a FIFO, a device?), not opened: " + path);
+    case PathKind::File:
+        break;
+    }
+    if (info.nBytes == 0)
+        return Outcome::Failure(L"not a library (an empty file): " + path);
     m_source = OpenLibrarySource(path);
     if (m_source == nullptr)
         return Outcome::Failure(L"not a library: " + path);

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "tools/picture_library/platform/interruption.h"
+
 namespace picture_library {
 
 namespace {
@@ -26,7 +28,7 @@ void RunInParallel(size_t n, unsigned nThreads, bool bStopAtFailure, const std::
     unsigned nFinished = 0;
     // An i once handed out is always done: so all below a failure are.
     auto worker = [&] {
-        while (!bStop) {
+        while (!bStop && !Interrupted()) {
             const size_t i = nNext++;
             if (i >= n)
                 break;
