@@ -21,6 +21,11 @@ void AskToStop(int nSignal)
 void CatchInterruptions()
 {
     for (const int nSignal : {SIGINT, SIGTERM, SIGHUP}) {
+        // A signal this process was started to ignore (a background job,
+        // nohup) stays ignored.
+        struct sigaction inherited {};
+        if (::sigaction(nSignal, nullptr, &inherited) == 0 && inherited.sa_handler == SIG_IGN)
+            continue;
         struct sigaction action {};
         action.sa_handler = AskToStop;
         // The second one ends the process as the system would.
