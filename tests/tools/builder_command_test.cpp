@@ -185,6 +185,14 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
         {"its code point beyond U+FFFF", {{L"U+20000.gif", Fixture(L"red_3x5")}}, {}, {L"beyond U+FFFF, "}},
         {"past the last code point", {{L"U+110000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
         {"U+0000", {{L"U+0000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
+        // Halves of a pair by their code, high and low. (The unit itself
+        // in a name, which Windows allows, Wine cannot make: its names are
+        // UTF-8.)
+        {"U+D840 by its code", {{L"U+D840.gif", Fixture(L"red_3x5")}}, {},
+         {L"a surrogate code unit, half of a character beyond U+FFFF (such as \U00020000, U+D840 U+DC00), not a "
+          L"character: a library holds U+0001 to U+FFFF without U+D800 to U+DFFF; put the whole character in the "
+          L"picture folder ("}},
+        {"U+DFFF by its code", {{L"U+DFFF.gif", Fixture(L"red_3x5")}}, {}, {L"a surrogate code unit, half of "}},
         {"empty file", {{L"A.gif", Bytes("")}}, {}, {L"will not show (empty): "}},
         {"cut off", {{L"A.gif", Bytes(cut)}}, {}, {kCut}},
         {"declares 30000 x 30000", {{L"A.gif", Bytes(huge)}}, {}, {kLarge}},

@@ -132,6 +132,10 @@ cp "$stills/U+4E00.gif" "$work/named/ab.gif"
 cp "$stills/U+4E00.gif" "$work/beyond/"$'\xf0\xa0\x80\x80'".gif"
 cp "$stills/U+4E00.gif" "$work/beyond-hex/U+20000.gif"
 printf 'not a picture' >"$work/notgif/U+0041.gif"
+# Halves of a surrogate pair named as characters, high and low.
+mkdir -p "$work/surrogate-high" "$work/surrogate-low"
+cp "$stills/U+4E00.gif" "$work/surrogate-high/U+D840.gif"
+cp "$stills/U+4E00.gif" "$work/surrogate-low/u+dc00.json"
 : >"$work/empty/U+0042.gif"
 cp "$stills/U+4E00.gif" "$work/twice/A.gif"
 cp "$stills/U+4E00.gif" "$work/twice/U+0041.gif"
@@ -223,6 +227,8 @@ done <<REFUSALS
 1 all build $out $work/named
 1 all build $out $work/beyond
 1 all build $out $work/beyond-hex
+1 all build $out $work/surrogate-high
+1 all build $out $work/surrogate-low
 1 all build $out $work/notgif
 1 all build $out $work/empty
 1 all build $out $work/twice

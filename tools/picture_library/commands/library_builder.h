@@ -19,6 +19,10 @@
 namespace picture_library {
 
 constexpr size_t kMaxCharacters = pictures::kMaxLibraryCharacters;
+// How many characters a build can be given: U+0001 to U+FFFF without the
+// 2,048 surrogate code units, fewer than the resource ids allow.
+constexpr size_t kMostNamedCharacters = 0xFFFF - 0x800;
+static_assert(kMostNamedCharacters == 63487 && kMostNamedCharacters < kMaxCharacters, "the real ceiling");
 
 struct BuildOptions {
     bool bKeepGoing = false;  // list every refused file, not only the first

@@ -80,7 +80,7 @@ bool CharacterOfStem(const std::wstring& stem, wchar_t* pch)
     } else {
         return false;
     }
-    if (value == 0 || value > 0xFFFF)
+    if (value == 0 || value > 0xFFFF || (value >= 0xD800 && value <= 0xDFFF))
         return false;
     *pch = static_cast<wchar_t>(value);
     return true;
@@ -110,6 +110,13 @@ public:
                 L"beyond U+FFFF, which a library cannot hold (its index has one UTF-16 unit a character); "
                 L"put it in the picture folder (" +
                 PictureFolderShown() + L"): " + path);
+            return;
+        }
+        if (NamesSurrogateCodeUnit(FileNameOf(path))) {
+            m_outcome.Add(L"a surrogate code unit, half of a character beyond U+FFFF (such as \xD840\xDC00, "
+                          L"U+D840 U+DC00), not a character: a library holds U+0001 to U+FFFF without U+D800 to "
+                          L"U+DFFF; put the whole character in the picture folder (" +
+                          PictureFolderShown() + L"), named after it (\xD840\xDC00.gif): " + path);
             return;
         }
         const bool bNamed =
@@ -239,6 +246,18 @@ bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch)
 bool CharacterOfStrokeFileName(const std::wstring& fileName, wchar_t* pch)
 {
     return EndsWithJson(fileName) && CharacterOfStem(StemOf(fileName), pch);
+}
+
+bool NamesSurrogateCodeUnit(const std::wstring& fileName)
+{
+    const std::wstring stem = StemOf(fileName);
+    if (stem.size() == 1)
+        return IsHighSurrogate(stem[0]) || IsLowSurrogate(stem[0]);
+    if (stem.size() < 3 || stem.size() > 6 || (stem[0] != L'U' && stem[0] != L'u') || stem[1] != L'+' ||
+        !AllHexDigits(stem, 2))
+        return false;
+    const unsigned long value = std::wcstoul(stem.c_str() + 2, nullptr, 16);
+    return value >= 0xD800 && value <= 0xDFFF;
 }
 
 bool NamesCharacterBeyondTheBmp(const std::wstring& fileName)

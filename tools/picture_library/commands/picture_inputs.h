@@ -20,6 +20,11 @@ bool CharacterOfFileName(const std::wstring& fileName, wchar_t* pch);
 // The same for a stroke file: "永.json", "U+6C38.json".
 bool CharacterOfStrokeFileName(const std::wstring& fileName, wchar_t* pch);
 
+// A name of one surrogate code unit, half of a character beyond U+FFFF:
+// the unit itself ("\xD840.gif", where a file name may hold one) or "U+D800"
+// to "U+DFFF". A library holds only characters, never such a half.
+bool NamesSurrogateCodeUnit(const std::wstring& fileName);
+
 // A name of one character beyond U+FFFF: a surrogate pair ("𠀀.gif",
 // "𠀀.json") or "U+" and 5 or 6 hex digits up to U+10FFFF. Only the picture
 // folder can hold such a picture under its own name.
