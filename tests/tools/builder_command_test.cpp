@@ -350,13 +350,27 @@ TEST(Commands, WrongUseAndNonLibraries)
     };
     // columns: name, arguments, exit code, error
     const Case cases[] = {
-        {"no arguments", {}, 2, L"lumbek-pictures: usage: "},
-        {"build without inputs", {L"build", text}, 2, L"lumbek-pictures: usage: "},
-        {"unknown command", {L"make", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"unknown option", {L"build", L"--fast", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"quiet and progress", {L"check", L"--quiet", L"--progress", text}, 2, L"lumbek-pictures: usage: "},
-        {"list of two", {L"list", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"check of two", {L"check", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"no arguments", {}, 2, L"lumbek-pictures: usage: lumbek-pictures build "},
+        {"build without inputs", {L"build", text}, 2,
+         L"lumbek-pictures: build takes LIBRARY.dll INPUT..., not 1 path\nlumbek-pictures: usage: lumbek-pictures "
+         L"build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...\n"},
+        {"unknown command", {L"make", text, text}, 2, L"lumbek-pictures: unknown command: make\n"},
+        {"unknown option", {L"build", L"--fast", text, text}, 2,
+         L"lumbek-pictures: unknown option for build: --fast (a path that begins with \"-\" goes after \"--\")\n"},
+        {"a short option", {L"build", L"-q", text, text}, 2, L"lumbek-pictures: unknown option for build: -q "},
+        {"an option after the paths", {L"build", fresh, tree, L"--fast"}, 2,
+         L"lumbek-pictures: unknown option for build: --fast "},
+        {"list takes no --quiet", {L"list", L"--quiet", text}, 2, L"lumbek-pictures: unknown option for list: --quiet "},
+        {"quiet and progress", {L"check", L"--quiet", L"--progress", text}, 2,
+         L"lumbek-pictures: --quiet and --progress together\n"},
+        {"list of two", {L"list", text, text}, 2, L"lumbek-pictures: list takes LIBRARY.dll, not 2 paths\n"},
+        {"check of two", {L"check", text, text}, 2, L"lumbek-pictures: check takes LIBRARY.dll, not 2 paths\n"},
+        {"--version with more", {L"--version", text}, 2, L"lumbek-pictures: --version takes nothing after it\n"},
+        // "--" only at an argument's start makes an option, and "--"
+        // alone ends them: these are paths.
+        {"a folder with -- inside its name", {L"build", fresh, scratch.Path() + L"\\pics--old"}, 1,
+         L"lumbek-pictures: no such file or folder: " + scratch.Path() + L"\\pics--old"},
+        {"a path after --", {L"build", L"--", fresh, L"--old"}, 1, L"lumbek-pictures: no such file or folder: --old"},
         {"list of a non-library", {L"list", text}, 1, L"lumbek-pictures: not a library: "},
         {"check of a non-library", {L"check", text}, 1, L"lumbek-pictures: not a library: "},
         {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
@@ -380,6 +394,36 @@ TEST(Commands, WrongUseAndNonLibraries)
         EXPECT_EQ(run.nExitCode, c.nExitCode);
         EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << ::testing::PrintToString(run.err);
         EXPECT_EQ(run.out, L"");
+    }
+}
+
+// Help and the version go to standard output with exit 0: the usage and
+// how to ask about a command, a command's synopsis and what it does.
+TEST(Commands, HelpAndVersionOnStandardOutput)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::wstring out;  // stdout begins with this
+        std::wstring has;  // and holds this
+    };
+    // columns: name, arguments, stdout's start, what it holds
+    const Case cases[] = {
+        {"--help", {L"--help"}, L"usage: lumbek-pictures build ", L"\nlumbek-pictures COMMAND --help: "},
+        {"-h", {L"-h"}, L"usage: lumbek-pictures build ", L"       lumbek-pictures extract [--by-block] "},
+        {"build --help", {L"build", L"--help"}, L"usage: lumbek-pictures build [--check] ",
+         L"\n  --keep-going  name every refused file"},
+        {"extract -h after a path", {L"extract", L"x.dll", L"-h"}, L"usage: lumbek-pictures extract ",
+         L"\n  --by-block    in block folders"},
+        {"--version", {L"--version"}, L"lumbek-pictures 1.", L"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tools_test::ProgramRun run = RunPictureTool(c.arguments);
+        EXPECT_EQ(run.nExitCode, 0u);
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << ::testing::PrintToString(run.out);
+        EXPECT_NE(run.out.find(c.has), std::wstring::npos) << ::testing::PrintToString(run.out);
+        EXPECT_EQ(run.err, L"");
     }
 }
 

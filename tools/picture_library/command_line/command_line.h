@@ -24,17 +24,29 @@ struct Command {
     const wchar_t* pszOperands;
     size_t nMinPaths;
     size_t nMaxPaths;
+    const wchar_t* pszSummary;  // what it does, for its --help
 };
 
 // build, list, check, extract: the order the usage gives them in.
 const std::vector<Command>& Commands();
 const Command& CommandFor(Verb verb);
 
-// A command's options (any argument that starts with "--") and the rest.
+// What a command line asks for.
+enum class Request {
+    Command,  // pCommand, with its options and paths
+    Help,     // the usage (or pCommand's), on stdout
+    Version,
+    WrongUse,  // problem says what is wrong
+};
+
+// A command's options and the rest. An option is any argument before "--"
+// that starts with "-" ("-" alone is a path); "--" ends the options.
 struct CommandLine {
+    Request request = Request::WrongUse;
     const Command* pCommand = nullptr;
     std::vector<std::wstring> options;
     std::vector<std::wstring> paths;
+    std::wstring problem;  // with WrongUse: what is wrong, empty when nothing was given
 
     bool Has(const wchar_t* pszOption) const;
     // Progress shows on a console unless --quiet, elsewhere only with
@@ -43,8 +55,12 @@ struct CommandLine {
 };
 
 // The arguments after the program's name, checked against the table: the
-// command, or false for wrong use.
+// command, or false for anything else (help, the version, wrong use: see
+// pLine->request).
 bool ParseCommandLine(const std::vector<std::wstring>& arguments, CommandLine* pLine);
+
+// The program's version, "lumbek-pictures 1.1.0".
+std::wstring VersionText();
 
 // "lumbek-pictures build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT..."
 std::wstring Synopsis(const Command& command);

@@ -20,9 +20,18 @@
 namespace picture_library {
 namespace {
 
+// The first failed write to standard output: the run then ends with
+// kExitToolFailed and the reason, whatever else it did.
+bool g_bOutputFailed = false;
+std::wstring g_outputFailure;
+
 void Out(const std::wstring& text)
 {
-    WriteText(Stream::Out, text);
+    std::wstring reason;
+    if (!g_bOutputFailed && !WriteText(Stream::Out, text, &reason)) {
+        g_bOutputFailed = true;
+        g_outputFailure = reason;
+    }
 }
 
 // Pictures the pane cuts off, on stderr. They change no exit code.
@@ -51,10 +60,21 @@ void NoteNotDecoded(size_t nNotDecoded, const std::wstring& command, const std::
                 L" has no decoder (the Windows program's " + windowsCommand + L" also decodes them)");
 }
 
-int Usage()
+int Usage(const CommandLine& line)
 {
-    ReportError(UsageText());
+    if (!line.problem.empty())
+        ReportError(line.problem);
+    ReportError(line.pCommand != nullptr && !line.problem.empty() ? L"usage: " + Synopsis(*line.pCommand)
+                                                                   : UsageText());
     return kExitWrongUse;
+}
+
+int Help(const CommandLine& line)
+{
+    Out((line.pCommand != nullptr ? L"usage: " + Synopsis(*line.pCommand) + L"\n" + line.pCommand->pszSummary
+                                  : UsageText() + L"\n" + L"lumbek-pictures COMMAND --help: what a command does") +
+        L"\n");
+    return kExitDone;
 }
 
 // Where a library may be written: a new name, or an existing library,
@@ -176,8 +196,19 @@ int Extract(const CommandLine& command)
 int Run(const std::vector<std::wstring>& arguments, PictureDecoder decoder)
 {
     CommandLine line;
-    if (!ParseCommandLine(arguments, &line))
-        return Usage();
+    if (!ParseCommandLine(arguments, &line)) {
+        switch (line.request) {
+        case Request::Help:
+            return Help(line);
+        case Request::Version:
+            Out(VersionText() + L"\n");
+            return kExitDone;
+        case Request::Command:
+        case Request::WrongUse:
+            break;
+        }
+        return Usage(line);
+    }
     switch (line.pCommand->verb) {
     case Verb::Build:
         return Build(line, decoder);
@@ -188,7 +219,7 @@ int Run(const std::vector<std::wstring>& arguments, PictureDecoder decoder)
     case Verb::Extract:
         return Extract(line);
     }
-    return Usage();
+    return Usage(line);
 }
 
 }  // namespace
@@ -201,7 +232,11 @@ void ReportError(const std::wstring& text)
 int RunTool(const std::vector<std::wstring>& arguments, PictureDecoder decoder)
 {
     try {
-        const int nExit = Run(arguments, decoder);
+        int nExit = Run(arguments, decoder);
+        if (g_bOutputFailed) {
+            ReportError(L"cannot write to standard output: " + g_outputFailure);
+            nExit = kExitToolFailed;
+        }
         // Work that a signal stopped: it has said what it removed.
         return Interrupted() && nExit != kExitDone ? InterruptedExitCode() : nExit;
     } catch (const ToolFailure& failure) {

@@ -12,7 +12,9 @@ enum class Stream {
     Err,
 };
 
-void WriteText(Stream stream, const std::wstring& text);
+// False when not all of it was written (a full disk, a closed pipe,
+// /dev/full); *pReason: the system's words.
+bool WriteText(Stream stream, const std::wstring& text, std::wstring* pReason = nullptr);
 // Whether it is a console (a terminal), where progress shows by default.
 bool IsConsole(Stream stream);
 

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "tools/picture_library/support/utf16_text.h"
 
@@ -23,7 +24,7 @@ bool IsConsole(Stream stream)
 
 // Unbuffered, as on Windows: a line is out when the call returns, also
 // before a fault ends the process.
-void WriteText(Stream stream, const std::wstring& text)
+bool WriteText(Stream stream, const std::wstring& text, std::wstring* pReason)
 {
     const std::string bytes = Utf8FromUtf16(text);
     size_t nDone = 0;
@@ -31,10 +32,14 @@ void WriteText(Stream stream, const std::wstring& text)
         const ssize_t nWritten = ::write(DescriptorOf(stream), bytes.data() + nDone, bytes.size() - nDone);
         if (nWritten < 0 && errno == EINTR)
             continue;
-        if (nWritten <= 0)
-            return;
+        if (nWritten <= 0) {
+            if (pReason != nullptr)
+                *pReason = Utf16FromUtf8(std::strerror(nWritten < 0 ? errno : ENOSPC));
+            return false;
+        }
         nDone += static_cast<size_t>(nWritten);
     }
+    return true;
 }
 
 }  // namespace picture_library
