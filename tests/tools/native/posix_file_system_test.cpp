@@ -37,7 +37,7 @@ TEST(PosixFileSystem, FolderIsListedInWinesOrder)
 {
     ScratchFolder scratch;
     const char* const kCreated[] = {"zz.gif", "Zb.gif", "aC", "ZA.gif", "aB.gif", "_x.gif", "Ab.gif",
-                                    "ab.gif", "AB.gif", "ab0.gif", "ab_.gif", "a b.gif", "\xC3\x84" "a.gif",
+                                    "ab.gif", "AB.gif", "ab0.gif", "ab_.gif", "a b.gif", "ab.gif.gif", "\xC3\x84" "a.gif",
                                     "\xC3\xA4" "a.gif"};
     for (const char* pszName : kCreated) {
         if (std::string(pszName) == "aC")
@@ -56,7 +56,8 @@ TEST(PosixFileSystem, FolderIsListedInWinesOrder)
         }
     }
     const std::vector<std::wstring> expected = {
-        L"a b.gif", L"AB.gif", L"Ab.gif", L"aB.gif", L"ab.gif", L"ab0.gif", L"ab_.gif", L"aC",
+        // A name that another begins with comes first: ab.gif, then ab.gif.gif.
+        L"a b.gif", L"AB.gif", L"Ab.gif", L"aB.gif", L"ab.gif", L"ab.gif.gif", L"ab0.gif", L"ab_.gif", L"aC",
         L"ZA.gif", L"Zb.gif", L"zz.gif", L"_x.gif", W("\xC3\x84" "a.gif"), W("\xC3\xA4" "a.gif")};
     EXPECT_EQ(names, expected);
 }
