@@ -82,8 +82,9 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
         std::vector<InputFile> files;
         std::vector<std::wstring> inputs;  // relative to the scratch folder
         std::vector<std::pair<WORD, std::wstring>> expected;  // index order: character, fixture
+        std::wstring warning;  // on stderr, "@" for the scratch folder; empty: none
     };
-    // columns: name, files, inputs, expected index
+    // columns: name, files, inputs, expected index, warning
     const Case cases[] = {
         {"one folder",
          {{L"pictures\\\u6C38.gif", Fixture(L"blue_9x9")}, {L"pictures\\U+0041.gif", Fixture(L"red_3x5")}},
@@ -99,8 +100,14 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
           {L"u+e000.gif", Fixture(L"cyan_4x8")}},
          {L"pictures", L"more", L"u+e000.gif"},
          {{0x0041, L"red_3x5"}, {0x4E00, L"green_7x4"}, {0x8FD9, L"yellow_5x6"}, {0xE000, L"cyan_4x8"},
-          {0xFF01, L"gray_6x3"}}},
+          {0xFF01, L"gray_6x3"}},
+         // A subfolder that is no block folder is passed over, and said so.
+         L"lumbek-pictures: warning: 1 subfolder passed over (@\\pictures\\sub.gif): build takes a folder's own "
+         L"*.gif and *.json files and those of its block folders (U+4Exx for U+4E00 to U+4EFF), not those of other "
+         L"subfolders\n"},
         {"one file", {{L"U+FFFF.gif", Fixture(L"black_2x7")}}, {L"U+FFFF.gif"}, {{0xFFFF, L"black_2x7"}}},
+        {"the same folder twice", {{L"pictures\\A.gif", Fixture(L"red_3x5")}}, {L"pictures", L"pictures\\."},
+         {{0x0041, L"red_3x5"}}, L"lumbek-pictures: warning: named twice, taken once: @\\pictures\\.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,8 +122,12 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
 
         const tools_test::ProgramRun build = RunPictureTool(arguments);
         EXPECT_EQ(build.nExitCode, 0u) << ::testing::PrintToString(build.err);
-        EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) + L" characters\n");
-        EXPECT_EQ(build.err, L"");
+        EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) +
+                                 (c.expected.size() == 1 ? L" character\n" : L" characters\n"));
+        std::wstring warning = c.warning;
+        for (size_t at = warning.find(L'@'); at != std::wstring::npos; at = warning.find(L'@'))
+            warning.replace(at, 1, scratch.Path());
+        EXPECT_EQ(build.err, warning);
         EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 
         HMODULE hModule =

@@ -125,12 +125,15 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     size_t nWithStrokes = 0;
     const Outcome outcome = BuildLibrary(inputs, output, options, &progress, &nCharacters, &nNotDecoded, &nWithStrokes);
     NoteNotDecoded(nNotDecoded, L"build", L"build --check");
+    for (const std::wstring& warning : outcome.warnings)
+        ReportError(warning);
     if (!outcome.ok)
         return Refuse(outcome);
     WarnOverPane(outcome);
     const std::wstring strokes =
         nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
-    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + L" characters" + strokes + L"\n");
+    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + (nCharacters == 1 ? L" character" : L" characters") +
+        strokes + L"\n");
     return kExitDone;
 }
 

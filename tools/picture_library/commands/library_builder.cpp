@@ -103,6 +103,7 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     Outcome outcome = ListPictures(inputs, ListingOptions{options.nMaxCharacters, options.bKeepGoing}, &sources);
     if (!outcome.ok)
         return outcome;
+    const std::vector<std::wstring> warnings = outcome.warnings;
 
     // Stroke files first: their encoded sizes are needed for the layout.
     std::vector<std::vector<std::uint8_t>> encoded;
@@ -185,8 +186,11 @@ Outcome BuildLibrary(const std::vector<std::wstring>& inputs, const std::wstring
     if (Interrupted())
         return Outcome::Failure(InterruptedText());
     Outcome written = image.WriteAtomically(outputPath, options.destination);
-    if (!written.ok)
+    outcome.warnings = warnings;
+    if (!written.ok) {
+        written.warnings = warnings;
         return written;
+    }
     *pnCharacters = sources.size();
     if (pnWithStrokes != nullptr)
         *pnWithStrokes = static_cast<size_t>(

@@ -1,5 +1,6 @@
 #include "tools/picture_library/commands/picture_inputs.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "pictures/picture_check.h"
@@ -178,7 +179,8 @@ public:
             } else if (bTakesBlocks && IsBlockFolderName(entry.name)) {
                 blocks.push_back(PathInFolder(folder, entry.name));
             } else {
-                ++m_nPassedOver;
+                if (m_nPassedOver++ == 0)
+                    m_firstPassedOver = PathInFolder(folder, entry.name);
             }
         }
         for (size_t i = 0; i < blocks.size() && !Stopped(); ++i)
@@ -187,6 +189,7 @@ public:
 
     // Subfolders that were neither block folders nor inside one.
     size_t PassedOverFolders() const { return m_nPassedOver; }
+    const std::wstring& FirstPassedOver() const { return m_firstPassedOver; }
 
     // The files in index order: a pass over the slots, in linear time.
     std::vector<PictureSource> InIndexOrder() const
@@ -206,6 +209,7 @@ private:
     std::vector<size_t> m_slots;  // by code unit: index into m_files
     std::vector<PictureSource> m_files;
     size_t m_nPassedOver = 0;
+    std::wstring m_firstPassedOver;
     Outcome m_outcome;
 };
 
@@ -279,7 +283,20 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
     if (inputs.empty())
         return Outcome::Failure(L"no picture folder or file given");
     Listing listing(options);
+    std::vector<FileStamp> taken;
+    std::vector<std::wstring> warnings;
     for (const std::wstring& input : inputs) {
+        // The same folder or file named twice is taken once: its files are
+        // not two files for each character.
+        const FileStamp stamp = StampOf(input);
+        const bool bTwice = stamp.bExists && std::any_of(taken.begin(), taken.end(), [&](const FileStamp& t) {
+                                return t.nDevice == stamp.nDevice && t.nFile == stamp.nFile && t.nFile != 0;
+                            });
+        if (bTwice) {
+            warnings.push_back(L"warning: named twice, taken once: " + input);
+            continue;
+        }
+        taken.push_back(stamp);
         const PathInfo info = InfoOf(input);
         if (info.kind == PathKind::Missing)
             return Outcome::Failure(L"no such file or folder: " + input + ThenTheLibraryFirst(input));
@@ -301,6 +318,13 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
                                 L"writes them)");
     if (sources.empty())
         return Outcome::Failure(L"no GIF pictures or stroke files found");
+    if (listing.PassedOverFolders() != 0)
+        warnings.push_back(L"warning: " + std::to_wstring(listing.PassedOverFolders()) +
+                           (listing.PassedOverFolders() == 1 ? L" subfolder" : L" subfolders") +
+                           L" passed over (" + listing.FirstPassedOver() +
+                           (listing.PassedOverFolders() == 1 ? L")" : L", ...)") +
+                           L": build takes a folder's own *.gif and *.json files and those of its block folders "
+                           L"(U+4Exx for U+4E00 to U+4EFF), not those of other subfolders");
     if (sources.size() > options.nMaxCharacters)
         return Outcome::Failure(L"too many characters: " + std::to_wstring(sources.size()) + L", resource ids allow " +
                                 std::to_wstring(options.nMaxCharacters) + L"; the pictures past the limit (" +
@@ -308,7 +332,9 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
                                 L" and up, in index order) go in the picture folder (" + PictureFolderShown() +
                                 L"), where the plug-in finds them by name");
     *pSources = std::move(sources);
-    return Outcome::Success();
+    Outcome outcome;
+    outcome.warnings = std::move(warnings);
+    return outcome;
 }
 
 }  // namespace picture_library
