@@ -169,17 +169,28 @@ for unit in range(1, 65436 + 2):
         f.write(data)
 PY
 # Two frames of 1 x 1 on a 4 x 4 screen, the second's data a pixel too
-# long: the checks before a decode pass it, and both programs' check finds
-# that it will not play to its end.
-mkdir -p "$work/unplayable"
-/usr/bin/python3 - "$work/unplayable/U+0042.gif" <<'PY'
+# long: the checks before a decode pass it, and both programs' build and
+# check find that it will not play to its end. The library of it is a
+# library of the whole picture with its second frame damaged in place.
+mkdir -p "$work/unplayable" "$work/playable"
+/usr/bin/python3 - "$work/unplayable/U+0042.gif" "$work/playable/U+0042.gif" <<'PY'
 import sys
 frame = b"\x2c" + bytes([0, 0, 0, 0, 1, 0, 1, 0, 0])
-gif = (b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
-       + frame + b"\x02\x02\x44\x01\x00" + frame + b"\x02\x02\x04\x0a\x00" + b"\x3b")
-open(sys.argv[1], "wb").write(gif)
+screen = b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
+whole, damaged = b"\x02\x02\x44\x01\x00", b"\x02\x02\x04\x0a\x00"
+open(sys.argv[1], "wb").write(screen + frame + whole + frame + damaged + b"\x3b")
+open(sys.argv[2], "wb").write(screen + frame + whole + frame + whole + b"\x3b")
 PY
-"$native" build --quiet "$work/unplayable.dll" "$work/unplayable" >/dev/null
+"$native" build --quiet "$work/unplayable.dll" "$work/playable" >/dev/null
+/usr/bin/python3 - "$work/unplayable.dll" <<'PY'
+import sys
+frame = b"\x2c" + bytes([0, 0, 0, 0, 1, 0, 1, 0, 0])
+whole, damaged = b"\x02\x02\x44\x01\x00", b"\x02\x02\x04\x0a\x00"
+data = open(sys.argv[1], "rb").read()
+second = data.index(frame + whole, data.index(frame + whole) + 1)
+assert data.count(frame + whole) == 2
+open(sys.argv[1], "wb").write(data[:second] + frame + damaged + data[second + len(frame + whole):])
+PY
 # A file where a block folder of the extract goes: what was written before
 # it goes again.
 mkdir -p "$work/in-the-way"
@@ -261,6 +272,8 @@ done <<REFUSALS
 1 all list $work/notgif/U+0041.gif
 1 all check $work/missing.dll
 1 all check $work/unplayable.dll
+1 all build $out $work/unplayable
+1 all build --check $out $work/unplayable
 2 all build --quiet --progress $out $work/twice
 2 all build $out
 2 all extract --by-block $work/windows.dll

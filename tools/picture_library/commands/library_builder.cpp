@@ -12,6 +12,7 @@
 #include "tools/picture_library/pe_writer/library_image.h"
 #include "tools/picture_library/support/parallel_work.h"
 #include "tools/picture_library/reader/picture_size.h"
+#include "tools/picture_library/reader/position_checks.h"
 #include "tools/picture_library/support/utf16_text.h"
 
 namespace picture_library {
@@ -35,6 +36,10 @@ std::wstring ReadAndCheck(const PictureSource& source, unsigned char* pSlot)
     const pictures::PictureRefusal refusal = pictures::CheckPictureData(pSlot, source.nBytes);
     if (refusal != pictures::PictureRefusal::None)
         return L"will not show (" + pictures::DescribePictureRefusal(refusal) + L"): " + source.path;
+    // What check says of the frames after the first, said before writing.
+    const std::wstring play = PlayReason(pSlot, source.nBytes);
+    if (!play.empty())
+        return play + L": " + source.path;
     return std::wstring();
 }
 

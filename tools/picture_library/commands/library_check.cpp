@@ -1,35 +1,9 @@
 #include "tools/picture_library/commands/library_check.h"
 
-#include "pictures/gif_frames.h"
 #include "tools/picture_library/reader/library_reader.h"
 #include "tools/picture_library/reader/position_checks.h"
 
 namespace picture_library {
-
-namespace {
-
-// Why the pane would not play an animation to its end; empty when it would.
-std::wstring PlayReason(const void* pData, size_t nBytes)
-{
-    const pictures::PlayCheck check = pictures::CheckPlay(static_cast<const std::uint8_t*>(pData), nBytes);
-    const std::wstring frame = std::to_wstring(check.nFrame + 1);
-    switch (check.problem) {
-    case pictures::PlayProblem::None:
-        break;
-    case pictures::PlayProblem::ScreenTooLarge:
-        return L"will not play: its logical screen is larger than " + std::to_wstring(pictures::kMaxAnimatedScreen) +
-               L" x " + std::to_wstring(pictures::kMaxAnimatedScreen) + L" pixels, so only its first frame shows";
-    case pictures::PlayProblem::FrameDamaged:
-        return L"will not play to its end: the image data of frame " + frame + L" is damaged";
-    case pictures::PlayProblem::FrameTooLarge:
-        return L"will not play to its end: frame " + frame + L" has more pixels than the logical screen";
-    case pictures::PlayProblem::CutOff:
-        return L"will not play to its end: its data is damaged or cut off after frame " + std::to_wstring(check.nFrame);
-    }
-    return {};
-}
-
-}  // namespace
 
 Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, ProgressLine* pProgress,
                      size_t* pnPictures, std::vector<UnshownPicture>* pUnshown, size_t* pnNotDecoded,
@@ -66,11 +40,12 @@ Outcome CheckLibrary(const std::wstring& libraryPath, PictureDecoder decoder, Pr
     } else {
         *pnNotDecoded = toDecode.size();
     }
+    // The frames' own check first, as build makes it: a picture whose
+    // later frames are damaged is said to be so whatever the decoder makes
+    // of it; then the decoder's verdict, named as its own.
     for (size_t i = 0; i < decoded.size(); ++i) {
-        if (!decoded[i])
-            reasons[decodedPosition[i]] = kDecoderRefusal;
-        else
-            reasons[decodedPosition[i]] = PlayReason(toDecode[i].pData, toDecode[i].nBytes);
+        const std::wstring play = PlayReason(toDecode[i].pData, toDecode[i].nBytes);
+        reasons[decodedPosition[i]] = !play.empty() ? play : !decoded[i] ? std::wstring(kDecoderRefusal) : play;
     }
     for (size_t p = 0; p < index.size(); ++p) {
         const std::wstring reason = CombinedReason(reasons[p], findings.strokeReasons[p]);

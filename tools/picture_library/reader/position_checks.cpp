@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "pictures/gif_frames.h"
 #include "pictures/pane_size.h"
 #include "tools/picture_library/reader/library_strokes.h"
 #include "tools/picture_library/reader/picture_size.h"
@@ -59,6 +60,27 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
     }
     return findings;
 }
+
+std::wstring PlayReason(const void* pData, size_t nBytes)
+{
+    const pictures::PlayCheck check = pictures::CheckPlay(static_cast<const std::uint8_t*>(pData), nBytes);
+    const std::wstring frame = std::to_wstring(check.nFrame + 1);
+    switch (check.problem) {
+    case pictures::PlayProblem::None:
+        break;
+    case pictures::PlayProblem::ScreenTooLarge:
+        return L"will not play: its logical screen is larger than " + std::to_wstring(pictures::kMaxAnimatedScreen) +
+               L" x " + std::to_wstring(pictures::kMaxAnimatedScreen) + L" pixels, so only its first frame shows";
+    case pictures::PlayProblem::FrameDamaged:
+        return L"will not play to its end: the image data of frame " + frame + L" is damaged";
+    case pictures::PlayProblem::FrameTooLarge:
+        return L"will not play to its end: frame " + frame + L" has more pixels than the logical screen";
+    case pictures::PlayProblem::CutOff:
+        return L"will not play to its end: its data is damaged or cut off after frame " + std::to_wstring(check.nFrame);
+    }
+    return {};
+}
+
 
 std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes)
 {

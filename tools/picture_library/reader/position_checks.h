@@ -33,6 +33,11 @@ PositionFindings CheckBeforeDecode(const pictures::LibraryResources& library,
 // The decoder's refusal, as check gives it.
 extern const wchar_t* const kDecoderRefusal;
 
+// Why the pane would not play an animation to its end (a later frame
+// damaged or wider than the screen, the data cut off, a screen past the
+// animation bound); empty when it would. build and check both ask it.
+std::wstring PlayReason(const void* pData, size_t nBytes);
+
 // "checked N pictures: all show", or "... M will not show"; with strokes
 // "checked N pictures, K with strokes: ...".
 std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes = 0);
