@@ -105,6 +105,15 @@ while read -r name options inputs; do
         diff -r "$work/extracted-windows" "$work/extracted-native" >/dev/null ||
             fail "extract $layout of the library built from $name: the files differ"
     done
+    # Named after their characters, as the picture folder wants them, and
+    # built again from those names into the same bytes.
+    rm -rf "$work/by-char"
+    run native extract --names=char "$work/windows.dll" "$work/by-char"
+    run windows build "$work/by-char.dll" "$work/by-char"
+    cmp -s "$work/by-char.dll" "$work/native.dll" ||
+        fail "extract --names=char of the library built from $name: built again, another library"
+    [ -z "$(compgen -G "$work/by-char/U+4E*")" ] || fail "extract --names=char wrote U+XXXX names of characters"
+    rm -f "$work/by-char.dll"
     echo "build from $name: $built; the same bytes, read and extracted alike"
     bytes[$name]=$(stat -c %s "$work/native.dll")
 done <<INPUTS

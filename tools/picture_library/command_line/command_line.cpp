@@ -50,9 +50,10 @@ const std::vector<Command>& Commands()
          L"Lists every index position: position, U+XXXX, the character, its picture and its strokes."},
         {Verb::Check, L"check", {}, true, L"LIBRARY.dll", 1, 1,
          L"Names each picture the plug-in will not show, and why; exit 1 when there is one."},
-        {Verb::Extract, L"extract", {L"--by-block"}, true, L"LIBRARY.dll FOLDER", 2, 2,
+        {Verb::Extract, L"extract", {L"--by-block", L"--names=char"}, true, L"LIBRARY.dll FOLDER", 2, 2,
          L"Writes every picture and stroke file back out as FOLDER/U+XXXX.gif and .json, FOLDER new or empty.\n"
-         L"  --by-block    in block folders of 256 characters (U+4Exx for U+4E00 to U+4EFF)"},
+         L"  --by-block    in block folders of 256 characters (U+4Exx for U+4E00 to U+4EFF)\n"
+         L"  --names=char  each file named after its character (\x5B57.gif), as the picture folder wants them"},
     };
     return commands;
 }

@@ -184,7 +184,9 @@ int Extract(const CommandLine& command)
     size_t nStrokeFiles = 0;
     const Outcome outcome = ExtractLibrary(command.paths[0], command.paths[1],
                                            command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat,
-                                           &progress, &nWritten, &nSkipped, &nStrokeFiles);
+                                           &progress, &nWritten, &nSkipped, &nStrokeFiles,
+                                           command.Has(L"--names=char") ? ExtractNames::Characters
+                                                                        : ExtractNames::Codes);
     if (!outcome.ok)
         return Refuse(outcome);
     const std::wstring strokes =

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cwchar>
 #include <map>
 #include <set>
 #include <vector>
@@ -18,8 +19,21 @@ namespace picture_library {
 
 namespace {
 
-std::wstring FileNameOf(std::uint16_t ch, const wchar_t* pszExtension)
+// Whether the character itself can name its file, as the plug-in names a
+// picture folder's files: no control character, none that a Windows name
+// cannot hold, no half of a surrogate pair.
+bool NamesItself(std::uint16_t ch)
 {
+    const bool bControl = ch < 0x20 || ch == 0x7F;
+    const bool bReserved = ch < 0x80 && std::wcschr(L"\\/:*?\"<>|", static_cast<wchar_t>(ch)) != nullptr;
+    const bool bSurrogate = ch >= 0xD800 && ch <= 0xDFFF;
+    return !bControl && !bReserved && !bSurrogate;
+}
+
+std::wstring FileNameOf(std::uint16_t ch, const wchar_t* pszExtension, ExtractNames names)
+{
+    if (names == ExtractNames::Characters && NamesItself(ch))
+        return std::wstring(1, static_cast<wchar_t>(ch)) + L"." + pszExtension;
     wchar_t szName[16];
     std::swprintf(szName, 16, L"U+%04X.%ls", static_cast<unsigned>(ch), pszExtension);
     return szName;
@@ -226,7 +240,7 @@ std::wstring WriteFailure(const Planned& file, BelowResult result, const std::ws
 }  // namespace
 
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles)
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles, ExtractNames names)
 {
     *pnWritten = 0;
     *pnSkipped = 0;
@@ -245,6 +259,7 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
     std::vector<std::wstring> existing;
     std::set<pictures::CodeUnit> seen;
     size_t nStrokeFiles = 0;
+    std::set<std::wstring> plannedNames;
     ListedFolders folders(folder);
     for (size_t p = 0; p < index.size(); ++p) {
         // Every picture the library holds comes out, also one the plug-in
@@ -274,7 +289,14 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         const std::wstring subfolder =
             layout == ExtractLayout::ByBlock ? BlockFolderName(static_cast<wchar_t>(index[p])) : std::wstring();
         const auto plan = [&](const wchar_t* pszExtension, const void* pData, size_t nBytes, std::string text) {
-            const std::wstring name = FileNameOf(index[p], pszExtension);
+            const std::wstring name = FileNameOf(index[p], pszExtension, names);
+            // Two characters of one name where case is not told apart (a, A).
+            if (!plannedNames.insert(Upper(subfolder + L"/" + name)).second) {
+                outcome.Add(Described(p, index[p]) + L": its name " + name +
+                            L" is another character's where case is not told apart; extract it without "
+                            L"--names=char");
+                return;
+            }
             const std::wstring path = PathInFolder(folders.PathOf(subfolder), name);
             if (folders.Holds(subfolder, name)) {
                 existing.push_back(path.substr(folder.size() + 1));  // named within the folder

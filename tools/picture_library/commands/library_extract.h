@@ -14,6 +14,11 @@ enum class ExtractLayout {
     ByBlock,  // in block folders, U+4Exx for U+4E00 to U+4EFF
 };
 
+enum class ExtractNames {
+    Codes,       // U+XXXX.gif, as a build reads them
+    Characters,  // 字.gif, as the picture folder wants them (U+XXXX.gif where no name can hold one)
+};
+
 // Writes the picture of every index position into folder as U+XXXX.gif
 // and its strokes as U+XXXX.json (WriteStrokeJson: a build from the folder
 // gives the same library), made when missing, flat or in block folders.
@@ -24,6 +29,6 @@ enum class ExtractLayout {
 // *pnWritten counts the pictures, *pnStrokeFiles the stroke files;
 // positions with neither are skipped and counted in *pnSkipped.
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles);
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles, ExtractNames names = ExtractNames::Codes);
 
 }  // namespace picture_library
