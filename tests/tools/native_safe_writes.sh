@@ -168,6 +168,22 @@ done
 [ "$caughtExtracts" -gt 0 ] || fail "no extract was stopped (each ended before the signal)"
 echo "extracts stopped by a signal: nothing left ($caughtExtracts of 4 stopped)"
 
+# Output that cannot be written is a failure of the tool, with the
+# system's reason: list and check onto a full device, natively and (with
+# CROSS_BIN) under Wine.
+for program in native windows; do
+    [ $program = native ] || [ -n "$cross" ] || continue
+    for command in list check; do
+        status=0
+        tool $command "$work/first.dll" >/dev/full 2>"$work/full.raw" || status=$?
+        tr -d '\r' <"$work/full.raw" >"$work/full.err"
+        [ "$status" -eq 3 ] || fail "$program $command onto /dev/full: exit $status"
+        grep -q "^lumbek-pictures: cannot write to standard output: ." "$work/full.err" ||
+            fail "$program $command onto /dev/full: $(cat "$work/full.err")"
+    done
+done
+echo "output onto a full device: exit 3 with the reason"
+
 # A disk that fills up part way: a tmpfs of 8 MiB, where one may be mounted.
 small="$work/small"
 mkdir "$small"
