@@ -266,8 +266,13 @@ bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, Pi
 {
     *pbBlank = false;
     StrokesFound strokes = StrokesFound::None;
-    if (!m_bFolderMode) {
-        const WORD unit = strChar.IsEmpty() ? 0 : static_cast<WORD>(strChar.GetAt(0));
+    // A library's index holds one unit a character: a character beyond the
+    // BMP (a surrogate pair) is never looked up there, where its first half
+    // would find a damaged library's entry for that half alone.
+    const bool bInIndex =
+        !strChar.IsEmpty() && !IsHighSurrogate(strChar.GetAt(0)) && !IsLowSurrogate(strChar.GetAt(0));
+    if (!m_bFolderMode && bInIndex) {
+        const WORD unit = static_cast<WORD>(strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {

@@ -89,6 +89,7 @@ enum class Source {
     IndexWithoutTerminator,  // U+4E00 U+6C38, no zero unit
     OddSizeIndex,            // U+4E00 U+6C38 and one byte more
     IndexPastResourceIds,    // 65,500 units 1, 2, 3 ...: positions from 65,436 have no resource id
+    SurrogateEntry,          // U+4E00 U+D840: a half of 𠀀 and its 1,023 neighbours, which is no character
     EmptyGif,                // GIF 100 and 101 of 0 bytes
     TruncatedGif,            // GIF 101 cut after 40 bytes
     RandomGif,               // GIF 101 of random bytes
@@ -496,6 +497,9 @@ private:
         case Source::IndexWithoutTerminator:
             Check(ReplaceIndex(base, {0x4E00, 0x6C38}));
             break;
+        case Source::SurrogateEntry:
+            Check(ReplaceIndex(base, {0x4E00, 0xD840, 0}));
+            break;
         case Source::OddSizeIndex:
             Check(ReplaceIndex(base, {0x4E00, 0x6C38}, "A"));
             break;
@@ -834,6 +838,15 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
         {"index_of_odd_size", Source::OddSizeIndex, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
          Shows::Library, kOneUnit},
         {"index_past_ids_early_position", Source::IndexPastResourceIds, true, L"\x0002", kGbkYong, Base::Given,
+         nullptr, Shows::Library, kOneUnit},
+        // A character beyond the BMP, or a lone half of one, is never taken
+        // for the library's entry of its first unit: the folder's file, or
+        // blank.gif, or the file of characters no name can hold.
+        {"index_surrogate_entry_pair", Source::SurrogateEntry, true, L"\U00020000", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_surrogate_entry_lone_half", Source::SurrogateEntry, true, L"\xD840", kGbkYong, Base::Given, nullptr,
+         Shows::NoStem, kOneUnit},
+        {"index_surrogate_entry_character_beside", Source::SurrogateEntry, true, L"\u4E00", kGbkYong, Base::Given,
          nullptr, Shows::Library, kOneUnit},
         // Unit 65,437 stands at position 65,436: 100 + 65,436 is no resource id.
         {"index_past_ids_late_position", Source::IndexPastResourceIds, true, L"\xFF9D", kGbkYong, Base::Given,
