@@ -13,7 +13,7 @@
 
 #include "bench/build_inputs.h"
 #include "tests/support/paths.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace bench {
 

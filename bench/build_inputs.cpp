@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/support/paths.h"
-#include "tools/picture_library/picture_inputs.h"
+#include "tools/picture_library/commands/picture_inputs.h"
 
 namespace bench {
 namespace {

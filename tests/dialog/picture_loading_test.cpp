@@ -21,7 +21,7 @@
 #include "tests/support/process_memory.h"
 #include "pictures/library_format.h"
 #include "lumbek.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 

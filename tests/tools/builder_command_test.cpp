@@ -13,7 +13,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
 
@@ -22,6 +22,7 @@ namespace {
 using test_support::FixtureGif;
 using test_support::ScratchFolder;
 using tools_test::Exists;
+using tools_test::PartialFilesBeside;
 using tools_test::Lines;
 using tools_test::RunPictureTool;
 
@@ -116,7 +117,7 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
         EXPECT_EQ(build.nExitCode, 0u) << ::testing::PrintToString(build.err);
         EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) + L" characters\n");
         EXPECT_EQ(build.err, L"");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 
         HMODULE hModule =
             LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -212,7 +213,9 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
             files.push_back(InputFile{L"pictures\\" + file.relative, file.content});
         ASSERT_TRUE(PutFiles(scratch, files));
         const std::wstring library = scratch.Path() + L"\\mirta.dll";
-        ASSERT_TRUE(test_support::WriteFileBytes(library, "the library of yesterday"));
+        // Yesterday's library, which a refused build leaves as it was.
+        ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'Y', L"red_3x5"}}));
+        const std::string yesterday = test_support::ReadFileBytes(library);
 
         std::vector<std::wstring> arguments = {L"build"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -225,8 +228,8 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].rfind(L"lumbek-pictures: " + c.errors[i], 0), 0u) << ::testing::PrintToString(lines[i]);
         EXPECT_EQ(run.out, L"");
-        EXPECT_EQ(test_support::ReadFileBytes(library), "the library of yesterday");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(test_support::ReadFileBytes(library), yesterday);
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
     }
 }
 
@@ -258,7 +261,7 @@ TEST(BuildCommand, PictureThatCannotBeOpenedIsNamed)
     EXPECT_EQ(run.nExitCode, 1u);
     EXPECT_EQ(run.err, L"lumbek-pictures: cannot read: " + held + L"\n");
     EXPECT_FALSE(Exists(library));
-    EXPECT_FALSE(Exists(library + L".partial"));
+    EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 }
 
 // Pictures the pane cuts off at 96 DPI are named on stderr, the first ten
@@ -330,6 +333,7 @@ TEST(Commands, WrongUseAndNonLibraries)
     ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\pictures") + L"\\A.gif", FixtureGif(L"red_3x5")));
     ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\U+4Exx") + L"\\U+4E00.txt", "no picture"));
     scratch.MakeFolder(L"tree\\more");
+    const std::wstring fresh = scratch.Path() + L"\\new.dll";
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
@@ -349,12 +353,14 @@ TEST(Commands, WrongUseAndNonLibraries)
         {"check of a non-library", {L"check", text}, 1, L"lumbek-pictures: not a library: "},
         {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
-        {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
-        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1,
+        {"build from nothing", {L"build", fresh, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
+        {"build from no pictures", {L"build", fresh, scratch.MakeFolder(L"empty")}, 1,
          L"lumbek-pictures: no GIF pictures or stroke files found"},
-        {"build from a folder of other folders", {L"build", text, tree}, 1,
+        {"build from a folder of other folders", {L"build", fresh, tree}, 1,
          L"lumbek-pictures: no GIF pictures or stroke files found; 2 subfolders passed over: build takes a folder's "
          L"own *.gif and *.json files and those of its block folders (U+4Exx"},
+        {"build over a file that is no library", {L"build", text, tree}, 1,
+         L"lumbek-pictures: " + text + L": exists and is not a picture library"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
         {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,

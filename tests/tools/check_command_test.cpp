@@ -13,7 +13,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
 

@@ -180,6 +180,17 @@ PY
 # it goes again.
 mkdir -p "$work/in-the-way"
 printf 'in the way' >"$work/in-the-way/U+4Fxx"
+# Destinations that are no library: a picture, an input, a FIFO, a
+# device; each refused before anything is read or written, and left as
+# it was.
+mkdir -p "$work/destinations"
+cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/destinations/"
+mkfifo "$work/destinations/fifo.dll"
+# Links in extract's way: a block folder that leads to another folder,
+# and a picture's name that leads to a file elsewhere.
+mkdir -p "$work/elsewhere" "$work/linked-folder" "$work/linked-file"
+ln -s "$work/elsewhere" "$work/linked-folder/U+4Fxx"
+ln -s "$work/elsewhere/U+4E00.gif" "$work/linked-file/U+4E00.gif"
 mkdir -p "$work/occupied"
 cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/occupied/"
 # A folder that cannot be written: root writes read-only folders, not /proc.
@@ -197,8 +208,8 @@ while read -r code words arguments; do
     # shellcheck disable=SC2086 # the arguments are words
     for side in windows native; do
         run $side $arguments
-        [ ! -e "$out" ] && [ ! -e "$out.partial" ] || fail "$side $arguments: wrote $out"
-        rm -f "$out" "$out.partial"
+        [ ! -e "$out" ] && ! compgen -G "$out*.partial" >/dev/null || fail "$side $arguments: wrote $out"
+        rm -f "$out"
         [ "$words" = all ] || cut -d ' ' -f "1-$words" <"$work/$side.err" | head -n 1 >"$work/$side.words"
         [ "$words" = all ] || mv "$work/$side.words" "$work/$side.err"
     done
@@ -228,8 +239,17 @@ done <<REFUSALS
 1 all build $out $work/many
 1 all build $out $work/missing
 1 4 build $unwritable/lumbek-refused.dll $work/twice/A.gif
-1 all extract $work/windows.dll $unwritable/lumbek-refused
+1 4 extract $work/windows.dll $unwritable/lumbek-refused
 1 all extract $work/windows.dll $work/occupied
+1 all build $work/destinations/U+4E00.gif $work/destinations/U+4E01.gif
+1 all build $work/destinations/U+4E00.gif $work/destinations
+1 all build $work/destinations/fifo.dll $work/destinations
+1 all build /dev/null $work/destinations
+1 all list $work/destinations/fifo.dll
+1 all check /dev/zero
+1 all extract $work/destinations/fifo.dll $work/extract-of-fifo
+1 all extract --by-block $work/windows.dll $work/linked-folder
+1 all extract $work/windows.dll $work/linked-file
 1 all extract --by-block $work/windows.dll $work/in-the-way
 1 all extract $work/windows.dll $work/windows.dll
 1 all list $work/notgif/U+0041.gif
@@ -242,4 +262,12 @@ done <<REFUSALS
 2 all frobnicate
 REFUSALS
 [ "$(ls -A "$work/in-the-way")" = U+4Fxx ] || fail "extract into a folder in the way: left $(ls -A "$work/in-the-way")"
+[ "$(ls -A "$work/elsewhere")" = "" ] || fail "extract wrote through a link: $(ls -A "$work/elsewhere" | head -n 3)"
+[ "$(ls -A "$work/linked-folder")" = U+4Fxx ] || fail "extract past a linked folder left $(ls -A "$work/linked-folder")"
+[ "$(ls -A "$work/linked-file")" = U+4E00.gif ] || fail "extract past a linked file left $(ls -A "$work/linked-file")"
+[ ! -e "$work/extract-of-fifo" ] || fail "extract of a FIFO made its folder"
+[ -p "$work/destinations/fifo.dll" ] || fail "a build replaced a FIFO"
+cmp -s "$stills/U+4E00.gif" "$work/destinations/U+4E00.gif" || fail "a build wrote over a picture named as the library"
+[ "$(ls -A "$work/destinations")" = "$(printf 'U+4E00.gif\nU+4E01.gif\nfifo.dll')" ] ||
+    fail "refused builds left $(ls -A "$work/destinations")"
 [ "$failures" -eq 0 ]

@@ -126,4 +126,18 @@ bool Exists(const std::wstring& path)
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::vector<std::wstring> PartialFilesBeside(const std::wstring& library)
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE hFind = FindFirstFileW((library + L".*.partial").c_str(), &entry);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        found.emplace_back(entry.cFileName);
+    } while (FindNextFileW(hFind, &entry));
+    FindClose(hFind);
+    return found;
+}
+
 }  // namespace tools_test

@@ -16,7 +16,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ using test_support::ReadFileBytes;
 using test_support::ScratchFolder;
 using test_support::WriteFileBytes;
 using tools_test::Exists;
+using tools_test::PartialFilesBeside;
 using tools_test::Lines;
 using tools_test::RunPictureTool;
 
@@ -258,7 +259,9 @@ TEST(StrokeCommands, RefusalsNameTheStrokeFileAndWriteNothing)
         const std::wstring input = PutInput(scratch, c.files);
         ASSERT_FALSE(input.empty());
         const std::wstring library = scratch.Path() + L"\\mirta.dll";
-        ASSERT_TRUE(WriteFileBytes(library, "the library of yesterday"));
+        // Yesterday's library, which a refused build leaves as it was.
+        ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'Y', L"red_3x5"}}));
+        const std::string yesterday = ReadFileBytes(library);
         std::vector<std::wstring> arguments = {L"build"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.insert(arguments.end(), {library, input});
@@ -269,8 +272,8 @@ TEST(StrokeCommands, RefusalsNameTheStrokeFileAndWriteNothing)
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].rfind(L"lumbek-pictures: " + c.errors[i], 0), 0u) << ::testing::PrintToString(lines[i]);
         EXPECT_EQ(run.out, L"");
-        EXPECT_EQ(ReadFileBytes(library), "the library of yesterday");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(ReadFileBytes(library), yesterday);
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
     }
 }
 

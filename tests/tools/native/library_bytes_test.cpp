@@ -14,11 +14,11 @@
 #include "pictures/library_format.h"
 #include "tests/tools/native/scratch_folder.h"
 #include "tests/tools/resource_images.h"
-#include "tools/picture_library/file_resources.h"
-#include "tools/picture_library/library_builder.h"
-#include "tools/picture_library/resource_image.h"
-#include "tools/picture_library/utf16_text.h"
-#include "tools/picture_library/version_resource.h"
+#include "tools/picture_library/reader/file_resources.h"
+#include "tools/picture_library/commands/library_builder.h"
+#include "tools/picture_library/pe_writer/resource_image.h"
+#include "tools/picture_library/support/utf16_text.h"
+#include "tools/picture_library/pe_writer/version_resource.h"
 
 namespace {
 
