@@ -172,7 +172,8 @@ TreeEntry ResourceTree::Find(const wchar_t* pszType, std::uint16_t nId) const
     size_t nEntryAt = 0;
     Step step = Holds(nAt, kDirectoryBytes) ? Step::Found : Step::Damaged;
     if (step == Step::Found)
-        step = bTypeById ? FindId(nAt, static_cast<std::uint32_t>(nTypeId), &nEntryAt) : FindNamed(nAt, pszType, &nEntryAt);
+        step = bTypeById ? FindId(nAt, static_cast<std::uint32_t>(nTypeId), &nEntryAt)
+                         : FindNamed(nAt, pszType, &nEntryAt);
     if (step == Step::Found)
         step = Subdirectory(nEntryAt, &nAt);
     if (step == Step::Found)
