@@ -315,7 +315,7 @@ TEST(StrokeCommands, StrokesThatDoNotDecodeAreNamed)
     EXPECT_EQ(check.nExitCode, 1u);
     EXPECT_EQ(Lines(check.out), (std::vector<std::wstring>{
                                     L"1\tU+0042\tB\tits strokes will not show (" + Text(refusal) + L")",
-                                    L"2\tU+0043\tC\tits strokes' data lies outside the file",
+                                    L"2\tU+0043\tC\tdamaged: its strokes' entry or data lies outside the library's resources",
                                     L"checked 3 pictures, 1 with strokes: 2 will not show",
                                 }));
     const tools_test::ProgramRun list = RunPictureTool({L"list", library});
@@ -332,7 +332,7 @@ TEST(StrokeCommands, StrokesThatDoNotDecodeAreNamed)
     EXPECT_EQ(Lines(extract.err), (std::vector<std::wstring>{
                                       L"lumbek-pictures: position 1, U+0042: its strokes will not show (" +
                                           Text(refusal) + L")",
-                                      L"lumbek-pictures: position 2, U+0043: its strokes' data lies outside the file",
+                                      L"lumbek-pictures: position 2, U+0043: damaged: its strokes' entry or data lies outside the library's resources",
                                       L"lumbek-pictures: 2 problems; nothing written",
                                   }));
     EXPECT_FALSE(Exists(folder + L"\\U+0041.gif"));

@@ -57,7 +57,8 @@ Outcome LibraryReader::Open(const std::wstring& path)
         m_index = IndexUnits(index);
         return Outcome::Success();
     case pictures::ResourceState::Outside:
-        return Outcome::Failure(L"the character index (" + CharIndexName() + L") lies outside the file: " + path);
+        return Outcome::Failure(L"the character index (" + CharIndexName() +
+                                L") is damaged: its entry or data lies outside the library's resources: " + path);
     case pictures::ResourceState::Missing:
         break;
     }

@@ -11,7 +11,7 @@ std::wstring DescribeStrokes(const StrokeLookup& lookup)
     case StrokeState::Proved:
         break;
     case StrokeState::Outside:
-        return L"its strokes' data lies outside the file";
+        return L"damaged: its strokes' entry or data lies outside the library's resources";
     case StrokeState::Refused:
         return L"its strokes will not show (" + Utf16FromUtf8(pictures::StrokeRefusalText(lookup.refusal)) + L")";
     }
