@@ -12,7 +12,6 @@ set(PICTURE_LIBRARY_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/library_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/library_strokes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/listing.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/parallel_work.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_inputs.cpp
   ${CMAKE_CURRENT_LIST_DIR}/picture_size.cpp
   ${CMAKE_CURRENT_LIST_DIR}/position_checks.cpp
