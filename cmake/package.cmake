@@ -85,8 +85,6 @@ configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_sources.md.in ${release}/SOURCE
 # comes from; the archive check compares them with what the PDBs say was linked.
 lumbek_package_version(GXX_WIN32_VERSION g++-mingw-w64-x86-64-win32)
 lumbek_package_version(GCC_WIN32_VERSION gcc-mingw-w64-x86-64-win32)
-lumbek_package_version(GXX_POSIX_VERSION g++-mingw-w64-x86-64-posix)
-lumbek_package_version(GCC_POSIX_VERSION gcc-mingw-w64-x86-64-posix)
 lumbek_package_version(MINGW_VERSION mingw-w64-x86-64-dev)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/archive_notices.md.in ${release}/NOTICES.md @ONLY)
 
