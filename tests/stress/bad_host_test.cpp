@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "dialog/lookup_dialog.h"
 #include "tests/support/plugin_runs.h"
@@ -345,9 +346,16 @@ TEST(BadHost, AnExceptionThrownByTheHostsHandlerStopsInTheDialog)
                     const int nBefore = throwing.Notifications();
                     driver.PressKey(VK_RETURN);
                     DialogDriver::WaitUntil([&] { return throwing.Notifications() > nBefore; });
-                    // Painted by the dialog's loop once it is back there,
-                    // from the lookup's own invalidation: none is forced.
-                    DialogDriver::WaitUntil([&] { return test_support::PaneCentre(driver) == lookup.shown; });
+                    // The lookup ends (it leaves the caret after the text),
+                    // then a selection posted meanwhile is made; what the
+                    // lookup invalidated is painted by the dialog's loop,
+                    // none forced from here. The pane is read once, with
+                    // the dialog idle: read again and again while it
+                    // painted, it was seen to leave 3 GDI objects more.
+                    PostMessageW(driver.Item(IDC_CHAR), EM_SETSEL, 0, 1);
+                    DialogDriver::WaitUntil(
+                        [&] { return driver.Selection(IDC_CHAR) == std::make_pair(DWORD{0}, DWORD{1}); });
+                    test_support::WaitForPaints(driver);
                     shown.push_back(driver.IsOpen() ? test_support::PaneCentre(driver) : CLR_INVALID);
                     descriptions.push_back(driver.ItemText(IDC_DESCRIPTION));
                 }

@@ -28,9 +28,14 @@ void PaintNow(const DialogDriver& driver)
     // Only invalidated from here: the dialog's own loop paints, as it paints
     // for a person. A paint forced from this thread would reach the dialog
     // as a sent message, whose faults the system may swallow.
+    RedrawWindow(driver.Dialog(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+    WaitForPaints(driver);
+}
+
+void WaitForPaints(const DialogDriver& driver)
+{
     HWND hDialog = driver.Dialog();
     HWND hPane = driver.Item(IDC_PICTURE);
-    RedrawWindow(hDialog, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
     DialogDriver::WaitUntil([&] {
         return !IsWindow(hDialog) ||
                (!GetUpdateRect(hDialog, nullptr, FALSE) && !GetUpdateRect(hPane, nullptr, FALSE));

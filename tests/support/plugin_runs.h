@@ -20,6 +20,9 @@ const PluginModule& Plugin();
 // Has the dialog painted by its own message loop: its paint handler has run
 // on the dialog's thread when this returns (or the wait gave up).
 void PaintNow(const DialogDriver& driver);
+// Waits, invalidating nothing, until the dialog's loop has painted what the
+// dialog itself left invalid.
+void WaitForPaints(const DialogDriver& driver);
 
 // The colour at the middle of the picture pane, where every test picture
 // shows its inner colour.
