@@ -57,7 +57,7 @@ LRESULT CALLBACK RecordFrameTimer(int nCode, WPARAM wParam, LPARAM lParam)
 {
     const auto* pMsg = reinterpret_cast<const MSG*>(lParam);
     if (nCode == HC_ACTION && wParam == PM_REMOVE && pMsg->message == WM_TIMER &&
-        pMsg->wParam == CCompose::kFrameTimer && g_pTimerTimes != nullptr)
+        pMsg->wParam == CPicturePane::kFrameTimer && g_pTimerTimes != nullptr)
         g_pTimerTimes->push_back(Seconds());
     return CallNextHookEx(nullptr, nCode, wParam, lParam);
 }

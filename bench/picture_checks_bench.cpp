@@ -143,9 +143,9 @@ void PictureAtTheBound(const Options& options)
     Comparison repaint;
     repaint.title = "the same picture: one repaint of the pane (goal: 20 ms)";
     repaint.nRepetitions = 15;
-    repaint.contenders.push_back({"CCompose::PaintPane", [&] {
+    repaint.contenders.push_back({"CPicturePane::PaintInto", [&] {
                                       CDC dc(pane.Dc());
-                                      dialog.PaintPane(dc, kPane);
+                                      dialog.m_pane.PaintInto(dc, kPane);
                                   }});
     repaint.contenders.push_back({"one BitBlt of the pane's size", [&] {
                                       BitBlt(pane.Dc(), 0, 0, kPane.cx, kPane.cy, screen.Dc(), 0, 0, SRCCOPY);

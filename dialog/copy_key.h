@@ -1,7 +1,8 @@
 #pragma once
 // Ctrl+Shift+C in the edit box copies the picture. The edit box's own
 // Ctrl+C copies its text, so the picture has a key of its own, which the
-// edit box reports to the dialog as a command, as the menu does.
+// edit box reports to the dialog as a command; the dialog passes it to the
+// pane, whose menu runs the same copy.
 
 #include <windows.h>
 

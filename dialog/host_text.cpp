@@ -65,10 +65,10 @@ void CCompose::ShowHostText(const wchar_t* pszText)
     m_strDescription = CString(pszText, static_cast<int>(nLength));
     ShowDescription();
 
-    // The dialog paints the picture pane on every paint, from outside the
-    // pane; invalidating the description's rectangle runs that paint too,
-    // so an answer that arrives inside a lookup still finds the new picture
-    // drawn afterwards.
+    // Every paint of the dialog has the picture pane paint itself too;
+    // invalidating the description's rectangle runs such a paint, so an
+    // answer that arrives inside a lookup still finds the new picture drawn
+    // afterwards.
     RECT rcDescription{};
     m_stDescription.GetClientRect(&rcDescription);
     InvalidateRect(&rcDescription, FALSE);

@@ -11,8 +11,6 @@ BEGIN_MESSAGE_MAP(CCompose, CDialog)
     ON_BN_CLICKED(IDOK, OnQuery)
     ON_WM_CONTEXTMENU()
     ON_COMMAND(IDM_COPY_PICTURE, OnCopyPicture)
-    ON_MESSAGE(WM_TIMER, OnTimer)
-    ON_MESSAGE(WM_LBUTTONDOWN, OnLButtonDown)
 END_MESSAGE_MAP()
 
 CCompose::CCompose() : CDialog(IDD_COMPOSE, nullptr)
@@ -41,13 +39,12 @@ BOOL CCompose::OnInitDialog()
     m_stDescription.SetFont(m_pTextFont.get(), TRUE);
     m_edChar.SetFont(m_pTextFont.get(), TRUE);
     m_copyKey.Install(m_edChar, IDM_COPY_PICTURE);
-    m_panePainting.Install(m_stPicture, this);
+    m_pane.Install();
 
     ShowDescription();
 
     m_source.Open(m_strBasePath);
     LoadCharPicture();
-    NamePicturePane();
 
     m_edChar.SetFocus();
     m_edChar.SetWindowText(m_strChar);
@@ -66,9 +63,34 @@ void CCompose::ShowDescription()
 
 void CCompose::OnDestroy()
 {
-    // Nothing of an animation outlives the dialog: its timer, its canvas.
-    StopAnimation();
     m_copyKey.Remove();
-    m_panePainting.Remove();
+    m_pane.Remove();
     m_source.Close();
+}
+
+// The pane paints itself, its inside after its frame; the dialog's paint
+// has it paint through that same path, whatever region was invalidated.
+void CCompose::OnPaint()
+{
+    if (IsIconic()) {
+        CPaintDC dc(this);
+        return;
+    }
+    CDialog::OnPaint();
+    m_pane.RedrawNow();
+}
+
+// The pane takes its own right-clicks; a menu asked for from the keyboard
+// is the pane's too, the dialog's only menu.
+void CCompose::OnContextMenu(HWND, POINT ptScreen)
+{
+    if (ptScreen.x == -1 && ptScreen.y == -1)
+        m_stPicture.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_stPicture.GetSafeHwnd()),
+                                MAKELPARAM(-1, -1));
+}
+
+// The edit box's copy key sends this command.
+void CCompose::OnCopyPicture()
+{
+    m_pane.CopyPicture();
 }

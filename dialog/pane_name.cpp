@@ -1,13 +1,17 @@
-#include "dialog/lookup_dialog.h"
+#include "dialog/picture_pane.h"
+
+#include "framework/whole_character.h"
+#include "res/resource.h"
 
 // The pane's own text is its accessible name: the system's accessibility
 // proxy for a static control gives a screen reader the control's text (and
 // the default window procedure announces its change), and an etched frame
 // never draws its text, so the name changes no pixel.
-void CCompose::NamePicturePane()
+void CPicturePane::Name(const CString& strChar)
 {
-    const bool bNoCharacter =
-        m_strChar.IsEmpty() || (m_strChar.GetLength() == 1 && IsWhiteSpaceUnit(m_strChar.GetAt(0)));
+    if (m_stPicture.GetSafeHwnd() == nullptr)
+        return;
+    const bool bNoCharacter = strChar.IsEmpty() || (strChar.GetLength() == 1 && IsWhiteSpaceUnit(strChar.GetAt(0)));
     CString strName;
     if (m_bOwnPictureShown)
         strName.LoadString(IDS_PANE_PICTURE);
@@ -15,7 +19,7 @@ void CCompose::NamePicturePane()
         strName.LoadString(IDS_PANE_NOTHING);
     else
         strName.LoadString(IDS_PANE_NO_PICTURE);
-    strName.Replace(L"%s", m_strChar);
+    strName.Replace(L"%s", strChar);
     // Stored by the default window procedure, as Windows's static control
     // does for every style: Wine's static drops WM_SETTEXT for its frame
     // styles, which would leave the pane without a name there.

@@ -1,33 +1,147 @@
-#include "dialog/lookup_dialog.h"
+#include "dialog/picture_pane.h"
 
-#include "framework/whole_character.h"
+#include <windowsx.h>
+
+#include <utility>
+
 #include "dialog/window_dpi.h"
-#include "framework/scoped_dc.h"
+#include "framework/movable_block.h"
+#include "framework/whole_character.h"
 
 namespace {
 
-constexpr COLORREF kHatchColour = RGB(240, 240, 240);
+// An animation of the decoded picture's data, or null for a still.
+std::unique_ptr<CPaneAnimation> AnimationOf(HGLOBAL hBlock, DWORD nBytes)
+{
+    const CMovableBlockLock lock(hBlock);
+    if (lock.Bytes() == nullptr)
+        return nullptr;
+    return CPaneAnimation::Create(lock.Bytes(), nBytes);
+}
+
+bool IsDrawableCharacter(const CString& strChar)
+{
+    if (strChar.IsEmpty())
+        return false;
+    if (IsSurrogatePair(strChar))
+        return true;
+    const wchar_t ch = strChar.GetAt(0);
+    return !IsWhiteSpaceUnit(ch) && !IsHighSurrogate(ch) && !IsLowSurrogate(ch);
+}
 
 }  // namespace
 
-// The pane is an etched-frame static that paints only its frame; its inside
-// is painted after each of its own paints (pane_painting.h), so that the
-// inner line of the frame, two pixels wide, never covers the hatch. The
-// dialog's paint has the pane painted through that same path.
-void CCompose::OnPaint()
+CPicturePane::~CPicturePane()
 {
-    if (IsIconic()) {
-        CPaintDC dc(this);
-        return;
+    // The subclass goes before the members its procedure uses.
+    Unsubclass();
+}
+
+void CPicturePane::Install()
+{
+    Subclass(m_stPicture.GetSafeHwnd());
+}
+
+void CPicturePane::Remove()
+{
+    // Nothing of an animation outlives the window: its timer, its canvas.
+    StopAnimation();
+    Unsubclass();
+}
+
+void CPicturePane::Show(const CString& strChar, PanePicture picture)
+{
+    StopAnimation();
+    m_strStandIn.Empty();
+    m_hPictureData = std::move(picture.data);
+    m_nPictureBytes = m_hPictureData.IsValid() ? picture.nBytes : 0;
+    // A picture of more than one frame plays once the platform has decoded
+    // its first frame; its frames are then composed on its logical screen.
+    std::unique_ptr<CPaneAnimation> pAnimation = AnimationOf(m_hPictureData.Get(), m_nPictureBytes);
+    if (pAnimation != nullptr)
+        ShowAnimation(std::move(pAnimation));
+    else
+        m_image.Attach(picture.bitmap.Detach(), IMG_BITMAP | IMG_OWNED);
+    m_bOwnPictureShown = picture.bOwn;
+    Invalidate();
+    Name(strChar);
+}
+
+void CPicturePane::ShowNothing(const CString& strChar)
+{
+    StopAnimation();
+    // The previous character's picture must not stay beside this
+    // character's description.
+    m_image.Attach(nullptr, 0);
+    m_hPictureData.Reset();
+    m_nPictureBytes = 0;
+    m_bOwnPictureShown = false;
+    m_strStandIn = IsDrawableCharacter(strChar) ? strChar : CString();
+    Invalidate();
+    Name(strChar);
+}
+
+void CPicturePane::ShowUnread(const CString& strChar)
+{
+    StopAnimation();
+    m_bOwnPictureShown = false;
+    m_strStandIn.Empty();
+    Name(strChar);
+}
+
+void CPicturePane::Invalidate()
+{
+    if (GetSafeHwnd() != nullptr)
+        ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+}
+
+// The frame two pixels wide is the static's own paint; the inside follows
+// it, so that the frame's inner line never covers the hatch.
+LRESULT CPicturePane::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
+{
+    switch (nMessage) {
+    case WM_PAINT: {
+        // Recorded before anything can fail, so that later lookups
+        // invalidate the pane even when this paint could not draw it.
+        m_stPicture.GetClientRect(&m_rcPicture);
+        const LRESULT nResult = Default(nMessage, wParam, lParam);
+        // Out of GDI objects the painter gives up (the hatch brush raises);
+        // the pane keeps its frame, and the guard around this procedure
+        // ends it.
+        PaintNow();
+        return nResult;
     }
-    CDialog::OnPaint();
-    // Recorded before anything can fail, so that later lookups invalidate
-    // the pane even when this paint could not draw it.
+    case WM_NCHITTEST:
+        // A static without SS_NOTIFY lets the mouse through to the dialog;
+        // the pane takes its own clicks.
+        return HTCLIENT;
+    case WM_LBUTTONDOWN:
+        OnClick({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_CONTEXTMENU:
+        OnContextMenu({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+        return 0;
+    case WM_TIMER:
+        if (wParam != kFrameTimer)
+            break;
+        OnFrameTimer();
+        return 0;
+    case WM_DESTROY:
+        StopAnimation();
+        break;
+    default:
+        break;
+    }
+    return Default(nMessage, wParam, lParam);
+}
+
+void CPicturePane::RedrawNow()
+{
     m_stPicture.GetClientRect(&m_rcPicture);
     ::RedrawWindow(m_stPicture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
-void CCompose::PaintPaneNow()
+void CPicturePane::PaintNow()
 {
     RECT rc{};
     m_stPicture.GetClientRect(&rc);
@@ -36,64 +150,5 @@ void CCompose::PaintPaneNow()
         return;
     // Asked at every paint: a window moved to a screen of another DPI is
     // drawn at the new scale from its next paint on.
-    PaintPane(paneDC, {rc.right - rc.left, rc.bottom - rc.top}, WindowDpi(m_hWnd));
-}
-
-bool CCompose::ShowsStandInGlyph() const
-{
-    if (m_image.m_hImage != nullptr || m_hHostWnd == nullptr || m_strChar.IsEmpty())
-        return false;
-    if (IsSurrogatePair(m_strChar))
-        return true;
-    const wchar_t ch = m_strChar.GetAt(0);
-    return !IsWhiteSpaceUnit(ch) && !IsHighSurrogate(ch) && !IsLowSurrogate(ch);
-}
-
-namespace {
-
-// The character in the system's CJK face, centred in rcInner, without
-// smoothing so that its pixels are the stand-in colour alone.
-void DrawStandInGlyph(CDC& dc, const RECT& rcInner, const CString& strChar, UINT nDpi)
-{
-    // The font outlives the state guard, whose restore deselects it.
-    CFont font;
-    font.Attach(::CreateFontW(ScaleToDpi(kStandInHeight, nDpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                              FF_SWISS | DEFAULT_PITCH, kTextFontFace));
-    if (font.GetSafeHandle() == nullptr)
-        return;
-    CRestoringDCState state(&dc);
-    dc.SelectObject(&font);
-    ::SetBkMode(dc, TRANSPARENT);
-    dc.SetTextColor(kStandInColour);
-    RECT rc = rcInner;
-    ::DrawTextW(dc, strChar, strChar.GetLength(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-}
-
-}  // namespace
-
-// Composed off-screen, so that the pane receives the finished picture in one
-// copy; the memory DC's default colours give the hatch its white gaps.
-void CCompose::PaintPane(CDC& dc, SIZE size, UINT nDpi)
-{
-    // Declared so that the off-screen DC goes first (restored, which
-    // deselects its bitmap), then the bitmap and the brush.
-    CBrush hatch(HS_DIAGCROSS, kHatchColour);
-    CBitmap offscreenBitmap;
-    CDeletingMemoryDC offscreenDC;
-    const int w = size.cx;
-    const int h = size.cy;
-    if (!offscreenDC.Create(&dc) || !offscreenBitmap.CreateCompatibleBitmap(&dc, w, h))
-        return;
-
-    offscreenDC.SelectObject(&offscreenBitmap);
-    const RECT rcInner = {1, 1, w - 1, h - 1};
-    offscreenDC.FillRect(&rcInner, &hatch);
-    if (m_image.m_hImage != nullptr && nDpi == USER_DEFAULT_SCREEN_DPI)
-        m_image.Draw(&offscreenDC, 1, 1, w - 2, h - 2, DRAW_CENTER | DRAW_TRANSPARENT);
-    else if (m_image.m_hImage != nullptr)
-        m_image.DrawScaled(&offscreenDC, 1, 1, w - 2, h - 2, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI);
-    else if (ShowsStandInGlyph())
-        DrawStandInGlyph(offscreenDC, rcInner, m_strChar, nDpi);
-    dc.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
+    PaintInto(paneDC, {rc.right - rc.left, rc.bottom - rc.top}, WindowDpi(::GetParent(m_stPicture)));
 }

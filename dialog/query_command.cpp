@@ -14,7 +14,6 @@ void CCompose::OnQuery()
     m_edChar.SendMessage(EM_SCROLLCARET, 0, 0);
 
     LoadCharPicture();
-    NamePicturePane();
 
     if (m_hHostWnd != nullptr) {
         // Synchronous: the host may answer with a new description before

@@ -121,6 +121,12 @@ struct Menu {
     static bool Close(Handle hMenu) { return ::DestroyMenu(hMenu) != FALSE; }
 };
 
+struct RegistryKey {
+    using Handle = HKEY;
+    static Handle Empty() { return nullptr; }
+    static bool Close(Handle hKey) { return ::RegCloseKey(hKey) == ERROR_SUCCESS; }
+};
+
 // A reference to a COM object: released, which deletes the object with its
 // last reference.
 template <class Interface>
@@ -144,5 +150,6 @@ using CScopedMovableBlock = CScopedHandle<close_policy::MovableBlock>;          
 using CScopedLockedMovableBlock = CScopedHandle<close_policy::LockedMovableBlock>;  // GlobalAlloc + GlobalLock
 using CScopedMappedView = CScopedHandle<close_policy::MappedView>;                  // MapViewOfFile
 using CScopedMenu = CScopedHandle<close_policy::Menu>;                              // CreatePopupMenu
+using CScopedRegistryKey = CScopedHandle<close_policy::RegistryKey>;                // RegOpenKeyExW, RegCreateKeyExW
 template <class Interface>
 using CScopedComPtr = CScopedHandle<close_policy::ComReference<Interface>>;  // an interface given by COM

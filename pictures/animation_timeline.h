@@ -1,7 +1,7 @@
 #pragma once
 // Which frame of an animation shows, for how long, and when it ends: the
 // frame delays and the loop count read as the major browsers read them.
-// Platform-free; the dialog's timer steps it.
+// Platform-free; the pane's frame timer steps it.
 
 #include <cstddef>
 #include <vector>

@@ -60,7 +60,7 @@ void CoverageRaster::Quad(RasterPoint a, RasterPoint control, RasterPoint b)
     const int nLines = CurveLines(Length(a.x - 2 * control.x + b.x, a.y - 2 * control.y + b.y) / 4);
     RasterPoint from = a;
     for (int i = 1; i <= nLines; ++i) {
-        const float t = static_cast<float>(i) / nLines;
+        const float t = static_cast<float>(i) / static_cast<float>(nLines);
         const float u = 1 - t;
         const RasterPoint to = i == nLines ? b
                                            : RasterPoint{u * u * a.x + 2 * u * t * control.x + t * t * b.x,
@@ -78,7 +78,7 @@ void CoverageRaster::Cubic(RasterPoint a, RasterPoint control1, RasterPoint cont
     const int nLines = CurveLines(3 * nBend / 4);
     RasterPoint from = a;
     for (int i = 1; i <= nLines; ++i) {
-        const float t = static_cast<float>(i) / nLines;
+        const float t = static_cast<float>(i) / static_cast<float>(nLines);
         const float u = 1 - t;
         const float w0 = u * u * u;
         const float w1 = 3 * u * u * t;
@@ -201,7 +201,7 @@ CoverageRaster::Rows CoverageRaster::Resolve(std::vector<std::uint8_t>* pCoverag
         for (int nX = 0; nX < m_nWidth; ++nX) {
             sum += pRow[nX];
             const float coverage = std::min(1.0f, std::fabs(sum));
-            pOut[nX] = static_cast<std::uint8_t>(coverage * 255 + 0.5f);
+            pOut[nX] = static_cast<std::uint8_t>(std::lround(coverage * 255));
         }
         std::fill(pRow, pRow + nStride, 0.0f);
     }

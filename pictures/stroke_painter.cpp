@@ -32,6 +32,12 @@ void Blend(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, 
     }
 }
 
+bool IsRadicalStroke(const CharStrokes& strokes, size_t nStroke)
+{
+    return std::find(strokes.radicalStrokes.begin(), strokes.radicalStrokes.end(), nStroke) !=
+           strokes.radicalStrokes.end();
+}
+
 double Luminance(std::uint32_t colour)
 {
     double sum = 0;
@@ -65,7 +71,8 @@ bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, co
     for (size_t i = 0; i < std::min(progress.nDone, nStrokes); ++i) {
         AddOutline(&raster, strokes.strokes[i].outline, transform);
         const CoverageRaster::Rows rows = raster.Resolve(&coverage);
-        Blend(buffer, coverage, rows, colours.ink);
+        const bool bRadical = colours.bRadicalInColour && IsRadicalStroke(strokes, i);
+        Blend(buffer, coverage, rows, bRadical ? colours.radical : colours.ink);
     }
     if (progress.nDone < nStrokes && progress.nDrawnLength > 0) {
         // The outline within the brush: the product of the two coverages.

@@ -21,6 +21,11 @@ struct StrokeColours {
     // against white at least 1.7:1 (contrast as WCAG 2 defines it): 1.74:1
     // and 1.98:1.
     std::uint32_t preview = 0xB8B8B8;
+    // The radical's strokes, when the learner shows it in colour, are done
+    // in this colour instead of ink: 6.1:1 against white, unlike the
+    // accent's red in hue for readers who tell red from blue.
+    std::uint32_t radical = 0x1F5FBF;
+    bool bRadicalInColour = false;
 };
 
 // How far the animation has come: the strokes before nDone are done; the

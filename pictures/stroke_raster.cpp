@@ -26,7 +26,9 @@ void AddCapsule(CoverageRaster* pRaster, StrokePoint a, StrokePoint b, const Fra
     for (int end = 0; end < 2; ++end) {
         const StrokePoint centre = end == 0 ? b : a;
         for (int i = 0; i <= kHalfCircleLines; ++i) {
-            const float turn = angle - kPi / 2 + kPi * (static_cast<float>(i) / kHalfCircleLines + end);
+            const float turn =
+                angle - kPi / 2 +
+                kPi * (static_cast<float>(i) / static_cast<float>(kHalfCircleLines) + static_cast<float>(end));
             points[n++] = transform(StrokePoint{centre.x + kRevealBrushRadius * std::cos(turn),
                                                 centre.y + kRevealBrushRadius * std::sin(turn)});
         }

@@ -12,20 +12,66 @@ long long StrokeDurationMs(double fMedianLength)
     return std::clamp(static_cast<long long>(std::lround(std::min(fMs, 1e9))), kShortestStrokeMs, kLongestStrokeMs);
 }
 
-StrokeTimeline::StrokeTimeline(const std::vector<double>& medianLengths)
+StrokeTimeline::StrokeTimeline(const std::vector<double>& medianLengths) : m_medianLengths(medianLengths)
 {
-    m_startsMs.reserve(medianLengths.size());
-    m_durationsMs.reserve(medianLengths.size());
+    Schedule();
+}
+
+void StrokeTimeline::Schedule()
+{
+    m_startsMs.clear();
+    m_durationsMs.clear();
+    m_startsMs.reserve(m_medianLengths.size());
+    m_durationsMs.reserve(m_medianLengths.size());
+    const auto AtPace = [this](long long nMs) { return nMs * m_nPacePercent / 100; };
     long long nAt = 0;
-    for (const double fLength : medianLengths) {
+    for (const double fLength : m_medianLengths) {
         if (!m_startsMs.empty())
-            nAt += kStrokePauseMs;
-        const long long nDuration = StrokeDurationMs(fLength);
+            nAt += AtPace(kStrokePauseMs);
+        const long long nDuration = AtPace(StrokeDurationMs(fLength));
         m_startsMs.push_back(nAt);
         m_durationsMs.push_back(nDuration);
         nAt += nDuration;
     }
     m_nTotalMs = nAt;
+}
+
+void StrokeTimeline::SetPacePercent(int nPercent, long long nNowMs)
+{
+    nPercent = std::clamp(nPercent, 10, 1000);
+    if (nPercent == m_nPacePercent)
+        return;
+    // Where the animation stands, as a share of the whole, is kept: an
+    // elapsed time scaled as the times are.
+    const long long nElapsed = std::llround(static_cast<double>(Elapsed(nNowMs)) * nPercent / m_nPacePercent);
+    m_nPacePercent = nPercent;
+    Schedule();
+    if (m_bPaused)
+        m_nElapsedMs = nElapsed;
+    else
+        m_nOriginMs = nNowMs - nElapsed;
+}
+
+void StrokeTimeline::ShowStrokes(std::size_t nStrokes)
+{
+    m_bPaused = true;
+    if (nStrokes == 0 || m_startsMs.empty())
+        m_nElapsedMs = 0;
+    else if (nStrokes >= m_startsMs.size())
+        m_nElapsedMs = m_nTotalMs;
+    else
+        m_nElapsedMs = m_startsMs[nStrokes - 1] + m_durationsMs[nStrokes - 1];
+}
+
+void StrokeTimeline::StepForward(long long nNowMs)
+{
+    ShowStrokes(ShownAt(nNowMs).nDone + 1);
+}
+
+void StrokeTimeline::StepBack(long long nNowMs)
+{
+    const StrokesShown shown = ShownAt(nNowMs);
+    ShowStrokes(shown.fCurrent > 0 || shown.nDone == 0 ? shown.nDone : shown.nDone - 1);
 }
 
 void StrokeTimeline::Play(long long nNowMs)

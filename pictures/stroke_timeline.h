@@ -54,6 +54,20 @@ public:
     // is off).
     void SkipToEnd();
 
+    // The pace, as a share of the times above in percent: 200 is slow, 50
+    // fast (10 to 1000). What shows at nNowMs stays as it was: the rest of
+    // the animation goes on at the new pace.
+    void SetPacePercent(int nPercent, long long nNowMs);
+    int PacePercent() const { return m_nPacePercent; }
+
+    // Stepping, which pauses: strokes 1 to nStrokes complete and the rest to
+    // come (more than there are: all of them).
+    void ShowStrokes(std::size_t nStrokes);
+    // One stroke more than is complete at nNowMs (a stroke part drawn is
+    // completed), or one less (a stroke part drawn is taken away).
+    void StepForward(long long nNowMs);
+    void StepBack(long long nNowMs);
+
     bool Paused() const { return m_bPaused; }
     bool Ended(long long nNowMs) const { return Elapsed(nNowMs) >= m_nTotalMs; }
     // Whether the pane needs a timer: playing and not yet at the end.
@@ -68,6 +82,11 @@ public:
 private:
     long long Elapsed(long long nNowMs) const;
 
+    // Each stroke's times at the pace, from its median's length.
+    void Schedule();
+
+    std::vector<double> m_medianLengths;
+    int m_nPacePercent = 100;
     std::vector<long long> m_startsMs;     // of each stroke, from the beginning
     std::vector<long long> m_durationsMs;  // of each stroke
     long long m_nTotalMs = 0;

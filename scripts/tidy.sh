@@ -29,12 +29,30 @@ reports="$(mktemp -d)"
 trap 'rm -rf "$reports"' EXIT
 started=$SECONDS
 cd "$root"
+# A source that several targets compile (the plug-in's entry, built into the
+# DLL and into test programs) has a command for each, and clang-tidy 14
+# then failed to find its headers (app/app.cpp, compiled in three folders).
+# Each file keeps its first command, in a copy of each database.
+for database in "$build" "$build/native"; do
+    [ -f "$database/compile_commands.json" ] || continue
+    mkdir -p "$reports/commands$([ "$database" = "$build" ] || echo /native)"
+    python3 -c '
+import json, sys
+seen, kept = set(), []
+for entry in json.load(open(sys.argv[1])):
+    if entry["file"] not in seen:
+        seen.add(entry["file"])
+        kept.append(entry)
+json.dump(kept, open(sys.argv[2], "w"), indent=1)
+' "$database/compile_commands.json" \
+        "$reports/commands$([ "$database" = "$build" ] || echo /native)/compile_commands.json"
+done
 printf '%s\0' "${files[@]}" | xargs -0 -P "${LUMBEK_JOBS:-2}" -I{} sh -c '
     report="$2/$(printf %s "$3" | tr / _).txt"
-    commands="$1"
-    if ! grep -qF "\"$4/$3\"" "$1/compile_commands.json" &&
-        grep -qsF "\"$4/$3\"" "$1/native/compile_commands.json"; then
-        commands="$1/native"
+    commands="$2/commands"
+    if ! grep -qF "\"$4/$3\"" "$commands/compile_commands.json" &&
+        grep -qsF "\"$4/$3\"" "$commands/native/compile_commands.json"; then
+        commands="$commands/native"
     fi
     if clang-tidy-14 -p "$commands" --quiet "$3" >"$report" 2>&1; then
         rm -f "$report"

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <string>
 
-#include "dialog/lookup_dialog.h"
+#include "dialog/picture_pane.h"
 #include "res/resource.h"
 #include "tests/dialog/pane_snapshot.h"
 #include "tests/support/host_harness.h"
@@ -54,8 +54,10 @@ const PaneReader& Reader()
     return reader;
 }
 
-// Asks on the dialog's thread whether the frame timer is set, by killing it:
-// the answer is true only for a timer that was running.
+// Asks on the dialog's thread whether the pane's frame timer is set, by
+// killing it: the answer is true only for a timer that was running; and
+// which window is under a point, as the system finds it for that thread's
+// mouse (it asks only that thread's windows where they let the mouse through).
 class TimerProbe {
 public:
     TimerProbe()
@@ -83,10 +85,17 @@ public:
         DialogDriver::WaitUntil([&] { return m_nReached.load() >= nTicket; });
     }
 
-    bool WasRunning(HWND hDialog) const
+    HWND WindowAt(POINT ptScreen) const
     {
         DWORD_PTR result = 0;
-        SendMessageTimeoutW(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(hDialog), SMTO_NORMAL, 2000, &result);
+        SendMessageTimeoutW(m_hWnd, kWindowAt, 0, reinterpret_cast<LPARAM>(&ptScreen), SMTO_NORMAL, 2000, &result);
+        return reinterpret_cast<HWND>(result);
+    }
+
+    bool WasRunning(HWND hPane) const
+    {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutW(m_hWnd, WM_APP, 0, reinterpret_cast<LPARAM>(hPane), SMTO_NORMAL, 2000, &result);
         return result != 0;
     }
 
@@ -94,7 +103,9 @@ private:
     static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
     {
         if (nMessage == WM_APP)
-            return KillTimer(reinterpret_cast<HWND>(lParam), CCompose::kFrameTimer) ? 1 : 0;
+            return KillTimer(reinterpret_cast<HWND>(lParam), CPicturePane::kFrameTimer) ? 1 : 0;
+        if (nMessage == kWindowAt)
+            return reinterpret_cast<LRESULT>(WindowFromPoint(*reinterpret_cast<const POINT*>(lParam)));
         if (nMessage == kReached) {
             reinterpret_cast<const TimerProbe*>(lParam)->m_nReached.store(static_cast<unsigned>(wParam));
             return 0;
@@ -102,6 +113,7 @@ private:
         return DefWindowProcW(hWnd, nMessage, wParam, lParam);
     }
     static constexpr UINT kReached = WM_APP + 1;
+    static constexpr UINT kWindowAt = WM_APP + 2;
     HWND m_hWnd = nullptr;
     mutable std::atomic<unsigned> m_nPosted{0};
     mutable std::atomic<unsigned> m_nReached{0};
@@ -168,21 +180,23 @@ std::wstring WaitForPane(const DialogDriver& d, const FramedPicture& picture)
     return differences;
 }
 
-// The frame timer's message, as the timer would deliver it.
+// The pane's frame timer's message, as the timer would deliver it.
 void StepFrame(const DialogDriver& d)
 {
     DWORD_PTR result = 0;
-    SendMessageTimeoutW(d.Dialog(), WM_TIMER, CCompose::kFrameTimer, 0, SMTO_NORMAL, 2000, &result);
+    SendMessageTimeoutW(d.Item(IDC_PICTURE), WM_TIMER, CPicturePane::kFrameTimer, 0, SMTO_NORMAL, 2000, &result);
 }
 
-// A click in the middle of the pane, posted to the dialog as the system
-// delivers it: the pane is transparent to the mouse.
+// A click in the middle of the pane, posted to the pane as the system
+// delivers it: the pane takes its own clicks.
 void ClickPane(const DialogDriver& d)
 {
-    const RECT rc = d.ItemRect(IDC_PICTURE);
-    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
-    PostMessageW(d.Dialog(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageW(d.Dialog(), WM_LBUTTONUP, 0, at);
+    HWND hPane = d.Item(IDC_PICTURE);
+    RECT rc{};
+    GetClientRect(hPane, &rc);
+    const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    PostMessageW(hPane, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageW(hPane, WM_LBUTTONUP, 0, at);
     // A click not taken in time shows in the script's next check.
     Timers().WaitForPostedMessages();
 }
@@ -195,7 +209,10 @@ struct Seen {
     {
         panes.emplace_back(step, WaitForPane(d, picture));
     }
-    void Timer(const std::string& step, const DialogDriver& d) { timers.emplace_back(step, Timers().WasRunning(d.Dialog())); }
+    void Timer(const std::string& step, const DialogDriver& d)
+    {
+        timers.emplace_back(step, Timers().WasRunning(d.Item(IDC_PICTURE)));
+    }
 };
 
 using Timings = std::vector<std::pair<std::string, bool>>;
@@ -208,6 +225,33 @@ void ExpectSeen(const HostRun& run, const Seen& seen, const Timings& timers)
     for (const auto& [step, differences] : seen.panes)
         EXPECT_EQ(differences, L"") << step;
     EXPECT_EQ(seen.timers, timers);
+}
+
+// A person's click on the pane reaches the pane's own window, which the
+// tests above post their clicks to: the window the system finds under the
+// mouse there is the pane, not the dialog beneath it.
+TEST_F(AnimationPaneTest, TheWindowUnderTheMouseOverThePaneIsThePane)
+{
+    HWND hPane = nullptr;
+    HWND hDialog = nullptr;
+    HWND hFound = nullptr;
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        hDialog = d.Dialog();
+        hPane = d.Item(IDC_PICTURE);
+        RECT rc{};
+        GetClientRect(hPane, &rc);
+        POINT pt = {rc.right / 2, rc.bottom / 2};
+        ClientToScreen(hPane, &pt);
+        DialogDriver::WaitUntil([&] {
+            hFound = Timers().WindowAt(pt);
+            return hFound == hPane;
+        });
+        test_support::CloseWithEscape(d);
+    });
+    EXPECT_TRUE(RanAndClosed(run));
+    EXPECT_NE(hPane, nullptr);
+    EXPECT_EQ(hFound, hPane) << (hFound == hDialog ? "the dialog" : "another window");
 }
 
 TEST_F(AnimationPaneTest, FramesStepPauseResumeEndAndReplay)

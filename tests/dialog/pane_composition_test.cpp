@@ -74,7 +74,7 @@ TEST(PaneComposition, HatchWithThePictureCentredItsFrameTransparentAndTheRingUnt
             test_support::DibCanvas target(size.cx, size.cy, 32);
             target.Fill(kUntouched);
             CDC dc(target.Dc());
-            d.PaintPane(dc, size);
+            d.m_pane.PaintInto(dc, size);
             const PaneImage seen = pane_test::ReadDC(target.Dc(), size.cx, size.cy);
             PaneImage untouched = seen;
             std::fill(untouched.pixels.begin(), untouched.pixels.end(), kUntouched);

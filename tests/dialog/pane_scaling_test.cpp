@@ -39,7 +39,7 @@ std::vector<Painted> PaintAtEveryDpi(test_support::ComposeProbe& d)
         test_support::DibCanvas target(kPane.cx, kPane.cy, 32);
         target.Fill(RGB(1, 2, 3));
         CDC dc(target.Dc());
-        d.PaintPane(dc, kPane, static_cast<UINT>(dpi));
+        d.m_pane.PaintInto(dc, kPane, static_cast<UINT>(dpi));
         painted.push_back({dpi, pane_test::ReadDC(target.Dc(), kPane.cx, kPane.cy)});
     }
     return painted;

@@ -111,7 +111,8 @@ std::wstring DibDifferences(const std::string& dib, int w, int h, int inset, COL
     return nDiffering == 0 ? L"" : std::to_wstring(nDiffering) + L" pixels differ, " + first;
 }
 
-// Right-click on the pane's middle, then the menu as a person sees it.
+// Right-click on the pane's middle, posted to the pane as the system
+// delivers it, then the menu as a person sees it.
 struct MenuSeen {
     bool bShown = false;
     std::wstring text;
@@ -121,10 +122,12 @@ struct MenuSeen {
 MenuSeen RightClickPaneAndChoose(DialogDriver& d, bool bChoose)
 {
     MenuSeen seen;
-    RECT rcPane = d.ItemRect(IDC_PICTURE);
-    const LPARAM at = MAKELPARAM((rcPane.left + rcPane.right) / 2, (rcPane.top + rcPane.bottom) / 2);
-    PostMessageW(d.Dialog(), WM_RBUTTONDOWN, MK_RBUTTON, at);
-    PostMessageW(d.Dialog(), WM_RBUTTONUP, 0, at);
+    HWND hPane = d.Item(IDC_PICTURE);
+    RECT rcPane{};
+    GetClientRect(hPane, &rcPane);
+    const LPARAM at = MAKELPARAM(rcPane.right / 2, rcPane.bottom / 2);
+    PostMessageW(hPane, WM_RBUTTONDOWN, MK_RBUTTON, at);
+    PostMessageW(hPane, WM_RBUTTONUP, 0, at);
     HWND hMenuWindow = nullptr;
     seen.bShown = DialogDriver::WaitUntil([&] {
         hMenuWindow = FindWindowW(L"#32768", nullptr);

@@ -175,7 +175,7 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
             EXPECT_EQ(d.m_hCharIndex.IsValid(), !c.index.empty());
             if (d.m_pCharIndex != nullptr && d.m_hCharIndex.IsValid()) {
                 EXPECT_EQ(GlobalSize(d.m_hCharIndex.Get()), c.index.size()) << "a block of exactly the index's size";
-                EXPECT_EQ(d.m_nCharIndexUnits, c.index.size() / 2) << "whole units, not bytes";
+                EXPECT_EQ(d.m_source.m_nCharIndexUnits, c.index.size() / 2) << "whole units, not bytes";
                 EXPECT_EQ(GlobalFlags(d.m_hCharIndex.Get()) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
                 EXPECT_EQ(std::memcmp(d.m_pCharIndex, c.index.data(), c.index.size()), 0);
                 MEMORY_BASIC_INFORMATION info{};

@@ -16,7 +16,6 @@ using test_support::DibCanvas;
 
 namespace {
 
-constexpr COLORREF WHITE = RGB(255, 255, 255);
 // The key is red and the figure blue: a filter that blends the key into
 // the figure's edge gives pixels with more red than green, which a blend
 // of the figure with white never does.

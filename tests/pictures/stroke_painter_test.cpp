@@ -31,7 +31,8 @@ using pictures::StrokeProgress;
 CharStrokes Fixture()
 {
     const std::string text =
-        "{\"strokes\": [\"M 100 600 L 900 600 L 900 500 L 100 500 Z\", \"M 450 850 L 550 850 L 550 -100 L 450 -100 Z\", "
+        "{\"strokes\": [\"M 100 600 L 900 600 L 900 500 L 100 500 Z\", \"M 450 850 L 550 850 L 550 -100 L 450 -100 "
+        "Z\", "
         "\"M 700 300 Q 800 250 780 150 Q 700 180 650 250 Z\"], \"medians\": [[[150, 550], [850, 550]], [[500, 800], "
         "[500, -50]], [[690, 270], [740, 210], [770, 170]]]}";
     CharStrokes strokes;
@@ -95,12 +96,10 @@ TEST(StrokePainter, PlacesTheFrameAtItsDpiSizeCentred)
         float side, left, top;
     };
     const Case cases[] = {
-        {{96, 313, 91}, 80, 117, 6},
-        {{144, 470, 137}, 120, 175, 9},
-        {{192, 626, 182}, 160, 233, 11},
-        {{96, 200, 50}, 42, 79, 4},     // a low pane: its margins kept
-        {{192, 300, 100}, 84, 108, 8},  // the same at 192 DPI
-        {{96, 4, 4}, 0, 2, 2},          // no room at all
+        {{96, 313, 91}, 80, 117, 6},     {{144, 470, 137}, 120, 175, 9},
+        {{192, 626, 182}, 160, 233, 11}, {{96, 200, 50}, 42, 79, 4},  // a low pane: its margins kept
+        {{192, 300, 100}, 84, 108, 8},                                // the same at 192 DPI
+        {{96, 4, 4}, 0, 2, 2},                                        // no room at all
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.pane.nDpi << " DPI, " << c.pane.nWidth << " x " << c.pane.nHeight);
@@ -182,7 +181,9 @@ std::vector<int> GlyphAtScale(const Pane& pane, int nFactor)
             int sum = 0;
             for (int dy = 0; dy < nFactor; ++dy) {
                 for (int dx = 0; dx < nFactor; ++dx)
-                    sum += pixels.At(static_cast<int>(transform.left) + x + dx, static_cast<int>(transform.top) + y + dy) & 0xFF;
+                    sum +=
+                        pixels.At(static_cast<int>(transform.left) + x + dx, static_cast<int>(transform.top) + y + dy) &
+                        0xFF;
             }
             grey.push_back(sum / (nFactor * nFactor));
         }
@@ -236,14 +237,12 @@ TEST(StrokePainter, ColoursStrokesDoneDrawnAndToCome)
     ASSERT_TRUE(pictures::PaintStrokes(strokes, transform, {1, nHalf}, colours, pixels.Buffer()));
     // the frame point, the colour there
     const std::pair<StrokePoint, std::uint32_t> expected[] = {
-        {{120, 550}, colours.ink},      // the bar, done
-        {{880, 520}, colours.ink},
-        {{500, 820}, colours.accent},   // the post's start, drawn
-        {{500, 550}, colours.accent},   // over the bar
-        {{500, 300}, colours.accent},   // within the brush ahead of the pen at 375
-        {{500, 150}, colours.preview},  // beyond the brush: to come
-        {{500, -80}, colours.preview},
-        {{730, 220}, colours.preview},  // the dot, to come
+        {{120, 550}, colours.ink},                                     // the bar, done
+        {{880, 520}, colours.ink},     {{500, 820}, colours.accent},   // the post's start, drawn
+        {{500, 550}, colours.accent},                                  // over the bar
+        {{500, 300}, colours.accent},                                  // within the brush ahead of the pen at 375
+        {{500, 150}, colours.preview},                                 // beyond the brush: to come
+        {{500, -80}, colours.preview}, {{730, 220}, colours.preview},  // the dot, to come
     };
     for (const auto& e : expected)
         EXPECT_EQ(e.second, pixels.AtFrame(transform, e.first)) << e.first.x << ", " << e.first.y;
@@ -259,6 +258,41 @@ TEST(StrokePainter, ColoursStrokesDoneDrawnAndToCome)
             }
         }
     }
+}
+
+TEST(StrokePainter, DrawsTheRadicalInItsColourWhenAsked)
+{
+    CharStrokes strokes = Fixture();
+    strokes.radicalStrokes = {0, 2};  // the bar and the dot; the post between them is not
+    StrokeColours colours;
+    const Pane pane = kPanes[0];
+    const FrameToPixels transform = pictures::PaneTransform(pane.nWidth, pane.nHeight, pane.nDpi);
+    const StrokePoint bar{120, 550}, post{500, 820}, dot{730, 220};
+    const float nHalf = pictures::MedianLength(strokes.strokes[1]) / 2;
+    // the radical in colour or not, the progress, the colours at the bar, post and dot
+    struct Case {
+        bool bInColour;
+        StrokeProgress progress;
+        std::uint32_t bar, post, dot;
+    };
+    const Case cases[] = {
+        {false, {3, 0}, colours.ink, colours.ink, colours.ink},
+        {true, {3, 0}, colours.radical, colours.ink, colours.radical},
+        {true, {1, nHalf}, colours.radical, colours.accent, colours.preview},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bInColour << ", " << c.progress.nDone);
+        colours.bRadicalInColour = c.bInColour;
+        Pixels pixels(pane.nWidth, pane.nHeight);
+        ASSERT_TRUE(pictures::PaintStrokes(strokes, transform, c.progress, colours, pixels.Buffer()));
+        EXPECT_EQ(c.bar, pixels.AtFrame(transform, bar));
+        EXPECT_EQ(c.post, pixels.AtFrame(transform, post));
+        EXPECT_EQ(c.dot, pixels.AtFrame(transform, dot));
+    }
+    // Told apart from white as text is, and from the ink.
+    EXPECT_GE(pictures::ContrastRatio(colours.radical, 0xFFFFFF), 4.5);
+    EXPECT_GE(pictures::ContrastRatio(colours.radical, 0xF0F0F0), 4.5);
+    EXPECT_NE(colours.radical, colours.ink);
 }
 
 TEST(StrokePainter, ShowsThePreviewAgainstTheHatch)

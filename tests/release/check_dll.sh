@@ -14,7 +14,7 @@ version="${2:-}"
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 # The README's list, "Installing": what a host's machine must have.
-allowed_imports="COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL USER32.DLL"
+allowed_imports="ADVAPI32.DLL COMCTL32.DLL GDI32.DLL KERNEL32.DLL MSVCRT.DLL OLE32.DLL OLEAUT32.DLL USER32.DLL"
 # The subclasses of the edit box and the pane stand in the system's chain.
 required_functions="SetWindowSubclass DefSubclassProc RemoveWindowSubclass"
 # A plug-in lives in the host's process: it neither starts threads there nor

@@ -4,7 +4,8 @@
 
 #include <cstring>
 
-#include "dialog/lookup_dialog.h"
+#include "dialog/picture_pane.h"
+#include "res/resource.h"
 #include "framework/movable_block.h"
 #include "framework/scoped_dc.h"
 
@@ -54,12 +55,12 @@ void PlaceOnClipboard(UINT nFormat, CScopedMovableBlock& block)
 
 }  // namespace
 
-bool CCompose::CanCopyPicture() const
+bool CPicturePane::CanCopyPicture() const
 {
     return m_bOwnPictureShown && m_image.m_hImage != nullptr && m_hPictureData.IsValid();
 }
 
-CScopedMovableBlock CCompose::MakePictureDib()
+CScopedMovableBlock CPicturePane::MakePictureDib()
 {
     const int w = m_image.m_size.cx;
     const int h = m_image.m_size.cy;
@@ -96,7 +97,7 @@ CScopedMovableBlock CCompose::MakePictureDib()
     });
 }
 
-void CCompose::CopyPicture()
+void CPicturePane::CopyPicture()
 {
     if (!CanCopyPicture())
         return;
@@ -109,21 +110,16 @@ void CCompose::CopyPicture()
     const UINT nGifFormat = ::RegisterClipboardFormatW(kGifClipboardFormat);
     if (!dib.IsValid() || !gif.IsValid() || nGifFormat == 0)
         return;
-    CClipboardOpen clipboard(m_hWnd);
+    CClipboardOpen clipboard(GetSafeHwnd());
     if (!clipboard.IsOpen() || !::EmptyClipboard())
         return;
     PlaceOnClipboard(CF_DIB, dib);
     PlaceOnClipboard(nGifFormat, gif);
 }
 
-void CCompose::OnCopyPicture()
-{
-    CopyPicture();
-}
-
-// The pane is a static without SS_NOTIFY, so a click on it reaches the
-// dialog beneath, whose default handling turns a right-click into this.
-void CCompose::OnContextMenu(HWND, POINT ptScreen)
+// The pane's default handling turns a right-click into this; the dialog
+// passes on one from the keyboard.
+void CPicturePane::OnContextMenu(POINT ptScreen)
 {
     RECT rcPane{};
     ::GetWindowRect(m_stPicture, &rcPane);
@@ -142,7 +138,7 @@ void CCompose::OnContextMenu(HWND, POINT ptScreen)
     UINT nChosen = 0;
     if (::AppendMenuW(menu.Get(), MF_STRING | nState, IDM_COPY_PICTURE, strCopy)) {
         nChosen = static_cast<UINT>(::TrackPopupMenu(menu.Get(), TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY,
-                                                     ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr));
+                                                     ptScreen.x, ptScreen.y, 0, GetSafeHwnd(), nullptr));
     }
     if (nChosen == IDM_COPY_PICTURE)
         CopyPicture();

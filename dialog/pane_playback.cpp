@@ -1,11 +1,10 @@
-#include "dialog/lookup_dialog.h"
-
-#include <windowsx.h>
+// The pane's animation: its frame timer, and the click that pauses, resumes
+// or replays it.
 
 #include <algorithm>
 #include <utility>
 
-#include "framework/movable_block.h"
+#include "dialog/picture_pane.h"
 
 namespace {
 
@@ -30,15 +29,7 @@ long long NowMs()
 
 }  // namespace
 
-std::unique_ptr<CPaneAnimation> CCompose::AnimationOf(HGLOBAL hBlock, DWORD nBytes)
-{
-    const CMovableBlockLock lock(hBlock);
-    if (lock.Bytes() == nullptr)
-        return nullptr;
-    return CPaneAnimation::Create(lock.Bytes(), nBytes);
-}
-
-void CCompose::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
+void CPicturePane::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
 {
     StopAnimation();
     m_pAnimation = std::move(pAnimation);
@@ -55,10 +46,10 @@ void CCompose::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
     ScheduleNextFrame();
 }
 
-void CCompose::StopAnimation()
+void CPicturePane::StopAnimation()
 {
-    if (m_hWnd != nullptr)
-        ::KillTimer(m_hWnd, kFrameTimer);
+    if (GetSafeHwnd() != nullptr)
+        ::KillTimer(GetSafeHwnd(), kFrameTimer);
     if (m_pAnimation != nullptr) {
         m_image.Attach(nullptr, 0);
         m_pAnimation.reset();
@@ -67,55 +58,48 @@ void CCompose::StopAnimation()
 
 // Each frame is due a delay after the one before was due, not after the
 // timer's late arrival: lateness does not add up over the frames.
-void CCompose::ScheduleNextFrame()
+void CPicturePane::ScheduleNextFrame()
 {
-    if (m_pAnimation == nullptr || !m_pAnimation->Timeline().Running())
+    if (m_pAnimation == nullptr || !m_pAnimation->Timeline().Running() || GetSafeHwnd() == nullptr)
         return;
     m_nFrameDueMs += m_pAnimation->Timeline().DelayMs();
     const long long nWaitMs = std::max<long long>(USER_TIMER_MINIMUM, m_nFrameDueMs - NowMs());
-    ::SetTimer(m_hWnd, kFrameTimer, static_cast<UINT>(std::min<long long>(nWaitMs, USER_TIMER_MAXIMUM)), nullptr);
+    ::SetTimer(GetSafeHwnd(), kFrameTimer, static_cast<UINT>(std::min<long long>(nWaitMs, USER_TIMER_MAXIMUM)),
+               nullptr);
 }
 
-LRESULT CCompose::OnTimer(WPARAM wParam, LPARAM)
+void CPicturePane::OnFrameTimer()
 {
-    if (wParam != kFrameTimer)
-        return 0;
     // One timer a frame: the next delay is set from the frame that shows.
-    ::KillTimer(m_hWnd, kFrameTimer);
+    ::KillTimer(GetSafeHwnd(), kFrameTimer);
     if (m_pAnimation == nullptr)
-        return 0;
+        return;
     if (m_pAnimation->Step())
-        InvalidateRect(&m_rcPicture, FALSE);
+        Invalidate();
     ScheduleNextFrame();
-    return 0;
 }
 
-// The pane is a static control without SS_NOTIFY, transparent to the mouse:
-// its clicks reach the dialog.
-LRESULT CCompose::OnLButtonDown(WPARAM, LPARAM lParam)
+void CPicturePane::OnClick(POINT pt)
 {
     if (m_pAnimation == nullptr || !ClientAreaAnimationOn())
-        return 0;
-    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-    ::MapWindowPoints(m_hWnd, m_stPicture.m_hWnd, &pt, 1);
+        return;
     RECT rcPane{};
     m_stPicture.GetClientRect(&rcPane);
     if (::PtInRect(&rcPane, pt) == FALSE)
-        return 0;
+        return;
 
     pictures::AnimationTimeline& timeline = m_pAnimation->Timeline();
     if (timeline.Running()) {
         timeline.Pause();
-        ::KillTimer(m_hWnd, kFrameTimer);
-        return 0;
+        ::KillTimer(GetSafeHwnd(), kFrameTimer);
+        return;
     }
     if (timeline.Ended()) {
         m_pAnimation->Replay();
-        InvalidateRect(&m_rcPicture, FALSE);
+        Invalidate();
     } else {
         timeline.Resume();
     }
     m_nFrameDueMs = NowMs();
     ScheduleNextFrame();
-    return 0;
 }
