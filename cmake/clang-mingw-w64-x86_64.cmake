@@ -20,31 +20,26 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 
 # clang does not find Debian's GCC runtime by itself: its folders are named
-# "12-posix" and "12-win32", not a bare version. The project gives each
-# target the runtime of its thread model (cmake/thread_model.cmake): the
-# plug-in the Win32 model's, everything else the POSIX model's. Without the
-# C++ include folders <string> is missing; without -lwinpthread the POSIX
-# model's static libstdc++ lacks pthread_mutex_*.
-foreach(model posix win32)
-  file(GLOB runtime LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-${model})
-  list(SORT runtime COMPARE NATURAL ORDER DESCENDING)
-  if(NOT runtime)
-    message(FATAL_ERROR "No ${model} thread model of mingw-w64's GCC runtime (scripts/install-deps.sh)")
-  endif()
-  list(GET runtime 0 runtime)
-  string(TOUPPER ${model} MODEL)
-  set(LUMBEK_${MODEL}_THREADS_COMPILE_OPTIONS
-      "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++>"
-      "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++/${TOOLCHAIN_PREFIX}>")
-  set(LUMBEK_${MODEL}_THREADS_LINK_OPTIONS -L${runtime})
-  set(LUMBEK_${MODEL}_RUNTIME ${runtime})
-endforeach()
+# "12-posix" and "12-win32", not a bare version. Every target is built on the
+# Win32 model's runtime (cmake/thread_model.cmake), without the POSIX
+# model's threads library. Without the C++ include folders <string> is
+# missing.
+file(GLOB runtime LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-win32)
+list(SORT runtime COMPARE NATURAL ORDER DESCENDING)
+if(NOT runtime)
+  message(FATAL_ERROR "No Win32 thread model of mingw-w64's GCC runtime (scripts/install-deps.sh)")
+endif()
+list(GET runtime 0 runtime)
+set(LUMBEK_WIN32_THREADS_COMPILE_OPTIONS
+    "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++>"
+    "$<$<COMPILE_LANGUAGE:CXX>:-isystem${runtime}/include/c++/${TOOLCHAIN_PREFIX}>")
+set(LUMBEK_WIN32_THREADS_LINK_OPTIONS -L${runtime})
+set(LUMBEK_WIN32_RUNTIME ${runtime})
 # lld drops the unwind data of the C++ runtime's template functions, whose
 # COMDAT sections lack a definition symbol in Debian's archives: the build
 # links copies of these archives that have one
 # (cmake/runtime_unwind_sections.cmake). The others have none to repair.
 set(LUMBEK_REPAIRED_RUNTIME_ARCHIVES libstdc++.a libsupc++.a libstdc++fs.a)
-list(APPEND LUMBEK_POSIX_THREADS_LINK_OPTIONS -Wl,-Bstatic -lwinpthread)
 # The runtime comes with each target's options, so CMake's checks of the
 # compilers cannot link a C++ program; they compile without linking.
 set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)

@@ -29,7 +29,6 @@ set(PICTURE_LIBRARY_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/reader/library_strokes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/picture_size.cpp
   ${CMAKE_CURRENT_LIST_DIR}/reader/position_checks.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/support/parallel_work.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/progress.cpp
   ${CMAKE_CURRENT_LIST_DIR}/support/utf16_text.cpp
 )
