@@ -1,6 +1,7 @@
 // The pane's animation: one frame step (decode, compose, then the paint's
 // Draw) of a 64x64 stroke-order picture from the sample library against one
-// Draw of a still picture of that size; the memory an animation holds
+// Draw of a still picture of that size; what opening it costs, with the
+// proof of every frame, against the walk alone; the memory an animation holds
 // against one canvas of its logical screen; and, through bin/lumbek.dll in
 // a real dialog, when 40 frames in turn are shown against when their
 // delays say.
@@ -191,6 +192,19 @@ void AnimationBench(const Options& options)
                                        pAnimation->Replay();
                                }});
     Run(step, options);
+
+    // What proving every frame before the first shows costs, once a lookup.
+    Comparison proof;
+    proof.title = "opening the animation: the walk and every frame's proof against the walk alone (per open)";
+    proof.nCallsPerRepetition = 200;
+    proof.contenders.push_back({"GifFrameReader::Open (walk and proof)", [&] {
+                                    pictures::GifFrameReader reader;
+                                    Consume(reader.Open(gif.data(), gif.size()) ? reader.ProvenCount() : 0);
+                                }});
+    proof.contenders.push_back({"GifFrameReader::IsAnimation (the walk)", [&] {
+                                    Consume(pictures::GifFrameReader::IsAnimation(gif.data(), gif.size()) ? 1 : 0);
+                                }});
+    Run(proof, options);
     SelectClipRgn(pane.Dc(), nullptr);
     animated.Attach(nullptr, 0);
     stillImage.Attach(nullptr, 0);

@@ -8,8 +8,8 @@
 #include "framework/movable_block.h"
 #include "image/picture_decoding.h"
 #include "tests/support/paths.h"
-#include "tools/picture_library/library_builder.h"
-#include "tools/picture_library/library_reader.h"
+#include "tools/picture_library/commands/library_builder.h"
+#include "tools/picture_library/reader/library_reader.h"
 
 namespace bench {
 

@@ -13,7 +13,7 @@
 
 #include "bench/build_inputs.h"
 #include "tests/support/paths.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace bench {
 
@@ -210,7 +210,8 @@ void BuildBench(const Options& options)
     test_support::ScratchFolder scratch;
     CompareBuilds(options, options.picturesFolder, 3755, false, scratch);
 
-    const size_t nLargest = picture_library::kMaxCharacters;
+    // As many as a build can be given: every character of the BMP.
+    const size_t nLargest = picture_library::kMostNamedCharacters;
     const std::wstring largest = scratch.Path() + L"\\pictures-" + std::to_wstring(nLargest);
     const double nStart = Seconds();
     if (!MakePictureFolder(options.picturesFolder, nLargest, largest)) {

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "tests/support/paths.h"
-#include "tools/picture_library/picture_inputs.h"
+#include "tools/picture_library/commands/picture_inputs.h"
 
 namespace bench {
 namespace {
@@ -71,7 +71,7 @@ bool MakePictureFolder(const std::wstring& samplesFolder, size_t nPictures, cons
     const std::string samples = UnixPath(samplesFolder);
     CreateDirectoryW(folder.c_str(), nullptr);
     const std::string target = UnixPath(folder);
-    if (samples.empty() || target.empty() || nPictures > 0xFFFF)
+    if (samples.empty() || target.empty() || nPictures > 0xFFFF - 0x800)
         return false;
     UnixScript script;
     return script.Prepare(folder,
@@ -81,8 +81,9 @@ bool MakePictureFolder(const std::wstring& samplesFolder, size_t nPictures, cons
                               "samples, target, count = sys.argv[1], sys.argv[2], int(sys.argv[3])\n"
                               "names = sorted(n for n in os.listdir(samples) if n.endswith('.gif'))\n"
                               "data = [open(os.path.join(samples, n), 'rb').read() for n in names]\n"
+                              "units = [u for u in range(1, 0x10000) if not 0xD800 <= u <= 0xDFFF]\n"
                               "for i in range(count):\n"
-                              "    with open(os.path.join(target, 'U+%04X.gif' % (1 + i)), 'wb') as f:\n"
+                              "    with open(os.path.join(target, 'U+%04X.gif' % units[i]), 'wb') as f:\n"
                               "        f.write(data[i % len(data)])\n"
                               "END\n") &&
            script.Run() && DeleteFileW((folder + L"\\script.sh").c_str()) && DeleteFileW((folder + L"\\done").c_str());

@@ -1,10 +1,12 @@
 // The image holder's drawing against the platform's own: Draw with
 // DRAW_CENTER | DRAW_TRANSPARENT against TransparentBlt and against one
 // BitBlt of the same picture over the same background, and MakeGrayCopy
-// against the CopyImage that it starts with.
+// against the CopyImage that it starts with; and a large picture repainted
+// scaled at a high DPI, against the whole picture stretched.
 
 #include "bench/sections.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bench/bench_files.h"
@@ -41,6 +43,93 @@ HBITMAP MakeColourField(int width, int height)
             pPixels[y * width + x] = static_cast<DWORD>((x * 255 / width) | ((y * 255 / height) << 8) | ((x ^ y) & 0xFF) << 16);
     }
     return hBitmap;
+}
+
+// The scaled drawing as it was: the whole picture's mask, the whole
+// picture stretched to its scaled size, then the three blits, clipped to
+// the rectangle. Kept here to measure against.
+void StretchWholePicture(HDC hTarget, HDC hPicture, SIZE size, COLORREF clrKey, int x, int y, int cx, int cy,
+                         int nNumerator, int nDenominator)
+{
+    const int w = size.cx;
+    const int h = size.cy;
+    const int dw = MulDiv(w, nNumerator, nDenominator);
+    const int dh = MulDiv(h, nNumerator, nDenominator);
+    const int px = x + cx / 2 - dw / 2;
+    const int py = y + cy / 2 - dh / 2;
+    HDC hMask = CreateCompatibleDC(hTarget);
+    HDC hScaled = CreateCompatibleDC(hTarget);
+    HDC hScaledMask = CreateCompatibleDC(hTarget);
+    HBITMAP bmMask = CreateBitmap(w, h, 1, 1, nullptr);
+    HBITMAP bmScaled = CreateCompatibleBitmap(hTarget, dw, dh);
+    HBITMAP bmScaledMask = CreateBitmap(dw, dh, 1, 1, nullptr);
+    HGDIOBJ hOldMask = SelectObject(hMask, bmMask);
+    HGDIOBJ hOldScaled = SelectObject(hScaled, bmScaled);
+    HGDIOBJ hOldScaledMask = SelectObject(hScaledMask, bmScaledMask);
+    const COLORREF clrOldBk = SetBkColor(hPicture, clrKey);
+    BitBlt(hMask, 0, 0, w, h, hPicture, 0, 0, SRCCOPY);
+    SetBkColor(hPicture, clrOldBk);
+    SetStretchBltMode(hScaled, COLORONCOLOR);
+    StretchBlt(hScaled, 0, 0, dw, dh, hPicture, 0, 0, w, h, SRCCOPY);
+    SetStretchBltMode(hScaledMask, COLORONCOLOR);
+    StretchBlt(hScaledMask, 0, 0, dw, dh, hMask, 0, 0, w, h, SRCCOPY);
+    const int nSaved = SaveDC(hTarget);
+    IntersectClipRect(hTarget, x, y, x + cx, y + cy);
+    SetBkColor(hTarget, RGB(255, 255, 255));
+    SetTextColor(hTarget, RGB(0, 0, 0));
+    BitBlt(hTarget, px, py, dw, dh, hScaled, 0, 0, SRCINVERT);
+    BitBlt(hTarget, px, py, dw, dh, hScaledMask, 0, 0, SRCAND);
+    BitBlt(hTarget, px, py, dw, dh, hScaled, 0, 0, SRCINVERT);
+    RestoreDC(hTarget, nSaved);
+    SelectObject(hScaledMask, hOldScaledMask);
+    SelectObject(hScaled, hOldScaled);
+    SelectObject(hMask, hOldMask);
+    DeleteObject(bmScaledMask);
+    DeleteObject(bmScaled);
+    DeleteObject(bmMask);
+    DeleteDC(hScaledMask);
+    DeleteDC(hScaled);
+    DeleteDC(hMask);
+}
+
+// A 1024 x 1024 picture repainted in the pane at a high DPI, at a whole
+// factor: the visible part scaled against the whole picture stretched.
+void ScaledRepaintBench(const Options& options)
+{
+    constexpr int kSide = 1024;
+    Surface field(MakeColourField(kSide, kSide));
+    const COLORREF clrKey = GetPixel(field.Dc(), 0, 0);
+    for (const int nDpi : {480, 960}) {
+        // The pane's 316 x 88 pixels at 96 DPI, at this DPI.
+        const int nPaneWidth = MulDiv(316, nDpi, 96);
+        const int nPaneHeight = MulDiv(88, nDpi, 96);
+        Surface pane(MakePane(nPaneWidth, nPaneHeight));
+        CDC dcPane(pane.Dc());
+        CNivImage image;
+        image.Attach(field.Bitmap(), IMG_BITMAP);
+        image.m_clrTransparent = clrKey;
+        const int cx = nPaneWidth - 2;
+        const int cy = nPaneHeight - 2;
+        // The biggest work bitmap of each: the visible part, the scaled picture.
+        const int nScaled = MulDiv(kSide, nDpi, 96);
+        char title[200];
+        std::snprintf(title, sizeof(title),
+                      "repaint of a %dx%d picture at %d DPI in a %dx%d pane (per repaint; goal at 480 DPI: 50 ms); "
+                      "work bitmaps at most %dx%d against %dx%d",
+                      kSide, kSide, nDpi, cx, cy, cx, std::min(cy, nScaled), nScaled, nScaled);
+        Comparison scaled;
+        scaled.title = title;
+        scaled.nCallsPerRepetition = 1;
+        scaled.nRepetitions = nDpi == 480 ? 21 : 7;
+        scaled.contenders.push_back({"CNivImage::DrawScaled: the visible part",
+                                     [&] { image.DrawScaled(&dcPane, 1, 1, cx, cy, nDpi, 96); }});
+        scaled.contenders.push_back({"the whole picture stretched (the path before)", [&] {
+                                         StretchWholePicture(pane.Dc(), field.Dc(), {kSide, kSide}, clrKey, 1, 1, cx,
+                                                             cy, nDpi, 96);
+                                     }});
+        Run(scaled, options);
+        image.Attach(nullptr, 0);
+    }
 }
 
 }  // namespace
@@ -132,6 +221,8 @@ void DrawingBench(const Options& options)
                                    DeleteObject(hCopy);
                                }});
     Run(gray, options);
+
+    ScaledRepaintBench(options);
 }
 
 }  // namespace bench

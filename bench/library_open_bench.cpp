@@ -22,7 +22,7 @@
 #include "lumbek.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 // same, side by side in one run.
 //
 //   lumbek-bench [--reps N] [--build-reps N] [--pictures FOLDER] [SECTION...]
-//   SECTION: search load checks bound draw animation dialog build open strokes stroke_open
+//   SECTION: search load checks bound draw animation flood dialog build open strokes stroke_open
 //            (default: all)
 
 #include <windows.h>
@@ -29,6 +29,7 @@ const Section kSections[] = {
     {"bound", bench::PictureBoundBench},
     {"draw", bench::DrawingBench},
     {"animation", bench::AnimationBench},
+    {"flood", bench::FloodBench},
     {"dialog", bench::DialogBench},
     {"build", bench::BuildBench},
     {"open", bench::LibraryOpenBench},

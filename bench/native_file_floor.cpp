@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_library/posix_owners.h"
+#include "tools/picture_library/platform/posix_owners.h"
 
 namespace {
 

@@ -11,6 +11,7 @@ void PictureChecksBench(const Options& options);
 void PictureBoundBench(const Options& options);
 void DrawingBench(const Options& options);
 void AnimationBench(const Options& options);
+void FloodBench(const Options& options);
 void DialogBench(const Options& options);
 void BuildBench(const Options& options);
 void LibraryOpenBench(const Options& options);

@@ -1,4 +1,4 @@
-# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (posix threads).
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -15,9 +15,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 # Test programs run under Wine through a wrapper that uses the build's own prefix.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../tests/wine/run.sh)
 
-# The Win32 thread model, for the plug-in (cmake/thread_model.cmake): the
-# same compiler, run from the Win32 model's folder (-B: its cc1plus, its
-# libstdc++ headers and libraries), without the threads library (-no-pthread).
+# The Win32 thread model, for every target (cmake/thread_model.cmake): the
+# POSIX model's driver, which CMake's compiler checks run as it is, run from
+# the Win32 model's folder (-B: its cc1plus, its libstdc++ headers and
+# libraries), without the threads library (-no-pthread).
 file(GLOB LUMBEK_GCC_WIN32_RUNTIME LIST_DIRECTORIES true /usr/lib/gcc/${TOOLCHAIN_PREFIX}/*-win32)
 list(SORT LUMBEK_GCC_WIN32_RUNTIME COMPARE NATURAL ORDER DESCENDING)
 if(NOT LUMBEK_GCC_WIN32_RUNTIME)

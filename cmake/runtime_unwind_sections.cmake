@@ -10,10 +10,10 @@
 # clean-up or std::terminate, on Windows as under Wine.
 #
 # A toolchain that links with lld sets LUMBEK_REPAIRED_RUNTIME_ARCHIVES (the
-# archives to repair) and LUMBEK_<MODEL>_RUNTIME (each thread model's runtime
-# folder). The build then writes a copy of each archive, with every such
-# section tied to its function (cmake/associate_unwind_sections.py), into
-# <build>/runtime/<model>/, and links every target with that folder searched
+# archives to repair) and LUMBEK_WIN32_RUNTIME (the runtime folder of the
+# thread model that every target is built on). The build then writes a copy
+# of each archive, with every such section tied to its function
+# (cmake/associate_unwind_sections.py), into <build>/runtime/win32/, and links every target with that folder searched
 # before the system's. A target with the property LUMBEK_SYSTEM_RUNTIME set
 # links the system's archives as they are (the unwind check's own test).
 # Include this before cmake/thread_model.cmake, whose -L options must come
@@ -45,7 +45,7 @@ if(CMAKE_GENERATOR MATCHES "Ninja")
 else()
   set(link_folder "$<TARGET_PROPERTY:BINARY_DIR>")
 endif()
-foreach(model posix win32)
+foreach(model win32)
   string(TOUPPER ${model} MODEL)
   set(folder ${CMAKE_BINARY_DIR}/runtime/${model})
   foreach(archive IN LISTS LUMBEK_REPAIRED_RUNTIME_ARCHIVES)
@@ -62,13 +62,7 @@ foreach(model posix win32)
       VERBATIM)
     list(APPEND LUMBEK_REPAIRED_RUNTIME_FILES ${folder}/${archive})
   endforeach()
-  # The Win32 model's targets carry LUMBEK_WIN32_THREADS (cmake/thread_model.cmake).
-  if(model STREQUAL "win32")
-    set(is_model "$<BOOL:$<TARGET_PROPERTY:LUMBEK_WIN32_THREADS>>")
-  else()
-    set(is_model "$<NOT:$<BOOL:$<TARGET_PROPERTY:LUMBEK_WIN32_THREADS>>>")
-  endif()
-  add_link_options("$<$<AND:${is_model},${repaired_runtime}>:-L$<PATH:RELATIVE_PATH,${folder},${link_folder}>>")
+  add_link_options("$<${repaired_runtime}:-L$<PATH:RELATIVE_PATH,${folder},${link_folder}>>")
 endforeach()
 add_custom_target(repaired_runtime DEPENDS ${LUMBEK_REPAIRED_RUNTIME_FILES})
 

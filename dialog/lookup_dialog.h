@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "dialog/pane_keys.h"
+#include "dialog/description_box.h"
 #include "dialog/picture_pane.h"
 #include "dialog/picture_source.h"
 #include "dialog/text_face.h"
@@ -31,6 +32,8 @@ private:
     // Declared first so that it is deleted after every other member: the
     // controls that use it are gone by then.
     std::unique_ptr<CFont> m_pTextFont;
+    // The buttons' font, remade from the dialog's when the DPI changes.
+    std::unique_ptr<CFont> m_pButtonFont;
 
 public:
     // The picture pane: what it shows, its painting, timer, name, copying.
@@ -55,6 +58,21 @@ public:
     CEdit m_edChar;
     // The pane's keys, taken while the edit box has the focus.
     CPaneKeys m_paneKeys;
+    CDescriptionBox m_descriptionBox;
+    CWheelToDescription m_editWheel;
+
+    // The DPI the dialog is drawn at: the window's at opening, then the one
+    // each DPI change gives.
+    UINT m_nDpi = USER_DEFAULT_SCREEN_DPI;
+    // The controls as the template placed them, in client pixels at nDpi:
+    // the description, the pane, the edit box, the two buttons.
+    struct TemplateLayout {
+        UINT nDpi = USER_DEFAULT_SCREEN_DPI;
+        RECT items[5] = {};
+    } m_templateLayout;
+    // The dialog's height before the description grew it, and the growth.
+    int m_nUnfittedHeight = 0;
+    int m_nGrowth = 0;
 
     // Reads m_strChar's picture from the source and tells the pane to show
     // it; false when there is none (the pane then shows the stand-in).
@@ -68,11 +86,22 @@ protected:
     void OnPaint();
     void OnContextMenu(HWND hWnd, POINT ptScreen);
     LRESULT OnHostText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSettingChange(WPARAM wParam, LPARAM lParam);
+    LRESULT OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam);
     void OnQuery();
 
 private:
     void ShowHostText(const wchar_t* pszText);
     void ShowDescription();
+    // The text font at m_nDpi for the description and the edit box; with
+    // bButtonsToo, the dialog's own font scaled from the template's DPI to
+    // m_nDpi for the buttons.
+    void MakeFonts(bool bButtonsToo);
+    void RecordTemplateLayout();
+    // Lays the controls out as the template does at m_nDpi, then grows the
+    // box, the dialog and the pane's place to the description's height.
+    void FitToDescription();
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,5 +1,6 @@
 #include "dialog/picture_pane.h"
 
+#include "dialog/stand_in_font.h"
 #include "dialog/text_face.h"
 #include "dialog/window_dpi.h"
 #include "framework/scoped_dc.h"
@@ -8,23 +9,50 @@ namespace {
 
 constexpr COLORREF kHatchColour = RGB(240, 240, 240);
 
-// The character in the system's CJK face, centred in rcInner, without
-// smoothing so that its pixels are the stand-in colour alone.
-void DrawStandInGlyph(CDC& dc, const RECT& rcInner, const CString& strChar, UINT nDpi)
+CFont MakeStandInFont(const CString& strFace, int nHeight)
 {
-    // The font outlives the state guard, whose restore deselects it.
     CFont font;
-    font.Attach(::CreateFontW(ScaleToDpi(kStandInHeight, nDpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                              DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY,
-                              FF_SWISS | DEFAULT_PITCH, kTextFontFace));
+    font.Attach(::CreateFontW(nHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_TT_ONLY_PRECIS,
+                              CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, FF_SWISS | DEFAULT_PITCH, strFace));
+    return font;
+}
+
+// The character's glyph, from the face that has it, or its code point in the
+// description's face, narrowed to the inside's width; centred in rcInner,
+// without smoothing, so that its pixels are the stand-in colour alone.
+void DrawStandIn(CDC& dc, const RECT& rcInner, const StandInText& standIn, UINT nDpi)
+{
+    const bool bGlyph = !standIn.strFace.IsEmpty();
+    int nHeight = ScaleToDpi(kStandInHeight, nDpi);
+    // The fonts outlive the state guard, whose restore deselects them.
+    CFont font = MakeStandInFont(bGlyph ? standIn.strFace : CString(kTextFontFace), nHeight);
+    CFont narrower;
     if (font.GetSafeHandle() == nullptr)
         return;
     CRestoringDCState state(&dc);
     dc.SelectObject(&font);
     ::SetBkMode(dc, TRANSPARENT);
     dc.SetTextColor(kStandInColour);
+    const int nInnerWidth = rcInner.right - rcInner.left;
+    const int nInnerHeight = rcInner.bottom - rcInner.top;
+    if (bGlyph) {
+        SIZE size{};
+        ::GetTextExtentPointI(dc, const_cast<WORD*>(&standIn.nGlyph), 1, &size);
+        ::ExtTextOutW(dc, rcInner.left + (nInnerWidth - size.cx) / 2, rcInner.top + (nInnerHeight - size.cy) / 2,
+                      ETO_GLYPH_INDEX, nullptr, reinterpret_cast<const wchar_t*>(&standIn.nGlyph), 1, nullptr);
+        return;
+    }
+    SIZE size{};
+    ::GetTextExtentPoint32W(dc, standIn.strCodePoint, standIn.strCodePoint.GetLength(), &size);
+    if (size.cx > nInnerWidth && size.cx > 0) {
+        nHeight = ::MulDiv(nHeight, nInnerWidth, static_cast<int>(size.cx));
+        narrower = MakeStandInFont(CString(kTextFontFace), nHeight);
+        if (narrower.GetSafeHandle() != nullptr)
+            dc.SelectObject(&narrower);
+    }
     RECT rc = rcInner;
-    ::DrawTextW(dc, strChar, strChar.GetLength(), &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::DrawTextW(dc, standIn.strCodePoint, standIn.strCodePoint.GetLength(), &rc,
+                DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
 }  // namespace
@@ -53,6 +81,6 @@ void CPicturePane::PaintInto(CDC& dc, SIZE size, UINT nDpi)
     else if (m_image.m_hImage != nullptr)
         m_image.DrawScaled(&offscreenDC, 1, 1, w - 2, h - 2, static_cast<int>(nDpi), USER_DEFAULT_SCREEN_DPI);
     else if (!m_strStandIn.IsEmpty())
-        DrawStandInGlyph(offscreenDC, rcInner, m_strStandIn, nDpi);
+        DrawStandIn(offscreenDC, rcInner, m_standIn, nDpi);
     dc.BitBlt(1, 1, w - 2, h - 2, &offscreenDC, 1, 1, SRCCOPY);
 }

@@ -16,10 +16,36 @@ void CPicturePane::ShowAnimation(std::unique_ptr<CPaneAnimation> pAnimation)
     // the canvas's corner.
     m_image.Attach(m_pAnimation->Bitmap(), IMG_BITMAP);
     m_image.m_clrTransparent = m_pAnimation->TransparentColour();
-    if (!ClientAreaAnimationOn()) {
+    m_bAnimationsOn = ClientAreaAnimationOn();
+    if (!m_bAnimationsOn) {
         m_pAnimation->SkipToEnd();
         return;
     }
+    m_nFrameDueMs = NowMs();
+    ScheduleNextFrame();
+}
+
+void CPicturePane::FollowAnimationSetting()
+{
+    const bool bOn = ClientAreaAnimationOn();
+    if (bOn == m_bAnimationsOn)
+        return;
+    m_bAnimationsOn = bOn;
+    if (m_pStrokes != nullptr) {
+        // From the first stroke, or whole and uncounted with animations off.
+        PlayStrokes();
+        return;
+    }
+    if (m_pAnimation == nullptr)
+        return;
+    if (!bOn) {
+        ::KillTimer(GetSafeHwnd(), kFrameTimer);
+        m_pAnimation->SkipToEnd();
+        Invalidate();
+        return;
+    }
+    m_pAnimation->Replay();
+    Invalidate();
     m_nFrameDueMs = NowMs();
     ScheduleNextFrame();
 }

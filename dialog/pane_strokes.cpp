@@ -103,6 +103,8 @@ void CPicturePane::PaintStrokesInto(CDC& dc, const RECT& rcInner, UINT nDpi)
 
 UINT CPicturePane::ShownDpi() const
 {
+    if (m_nDpi != 0)
+        return m_nDpi;
     return m_stPicture.GetSafeHwnd() != nullptr ? WindowDpi(::GetParent(m_stPicture)) : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -83,6 +83,8 @@ void CPicturePane::ShowNothing(const CString& strChar)
     m_nPictureBytes = 0;
     m_bOwnPictureShown = false;
     m_strStandIn = IsDrawableCharacter(strChar) ? strChar : CString();
+    if (!m_strStandIn.IsEmpty())
+        m_standIn = FindStandIn(m_strStandIn);
     Invalidate();
     Name(strChar);
 }
@@ -97,16 +99,39 @@ void CPicturePane::ShowUnread(const CString& strChar)
 
 void CPicturePane::Invalidate()
 {
-    if (GetSafeHwnd() != nullptr)
-        ::InvalidateRect(GetSafeHwnd(), nullptr, FALSE);
+    if (GetSafeHwnd() == nullptr)
+        return;
+    RECT rc{};
+    ::GetClientRect(GetSafeHwnd(), &rc);
+    ::InflateRect(&rc, -1, -1);
+    ::InvalidateRect(GetSafeHwnd(), &rc, FALSE);
+}
+
+void CPicturePane::SetDpi(UINT nDpi)
+{
+    m_nDpi = nDpi;
+    Invalidate();
 }
 
 // The frame two pixels wide is the static's own paint; the inside follows
-// it, so that the frame's inner line never covers the hatch.
+// it, so that the frame's inner line never covers the hatch. A paint of the
+// inside alone (a new picture, an animation's frame) leaves the frame as it
+// is: repainting it would show it bare over the hatch for a moment.
 LRESULT CPicturePane::WindowProc(UINT nMessage, WPARAM wParam, LPARAM lParam)
 {
     switch (nMessage) {
     case WM_PAINT: {
+        RECT rcInside{};
+        RECT rcUpdate{};
+        ::GetClientRect(GetSafeHwnd(), &rcInside);
+        ::InflateRect(&rcInside, -1, -1);
+        RECT rcUnion{};
+        if (::GetUpdateRect(GetSafeHwnd(), &rcUpdate, FALSE) != FALSE && ::UnionRect(&rcUnion, &rcUpdate, &rcInside) &&
+            ::EqualRect(&rcUnion, &rcInside)) {
+            m_stPicture.GetClientRect(&m_rcPicture);
+            PaintInsideOnly();
+            return 0;
+        }
         // Recorded before anything can fail, so that later lookups
         // invalidate the pane even when this paint could not draw it.
         m_stPicture.GetClientRect(&m_rcPicture);
@@ -153,6 +178,14 @@ void CPicturePane::RedrawNow()
     ::RedrawWindow(m_stPicture, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
 }
 
+void CPicturePane::PaintInsideOnly()
+{
+    const SIZE size = {m_rcPicture.right - m_rcPicture.left, m_rcPicture.bottom - m_rcPicture.top};
+    CPaintDC paintDC(&m_stPicture);
+    if (paintDC.GetSafeHdc() != nullptr)
+        PaintInto(paintDC, size, m_nDpi != 0 ? m_nDpi : WindowDpi(::GetParent(m_stPicture)));
+}
+
 void CPicturePane::PaintNow()
 {
     RECT rc{};
@@ -162,5 +195,6 @@ void CPicturePane::PaintNow()
         return;
     // Asked at every paint: a window moved to a screen of another DPI is
     // drawn at the new scale from its next paint on.
-    PaintInto(paneDC, {rc.right - rc.left, rc.bottom - rc.top}, WindowDpi(::GetParent(m_stPicture)));
+    PaintInto(paneDC, {rc.right - rc.left, rc.bottom - rc.top},
+              m_nDpi != 0 ? m_nDpi : WindowDpi(::GetParent(m_stPicture)));
 }

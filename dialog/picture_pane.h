@@ -12,6 +12,7 @@
 
 #include "dialog/learner_settings.h"
 #include "dialog/pane_animation.h"
+#include "dialog/stand_in_font.h"
 #include "framework/afx.h"
 #include "framework/scoped_handle.h"
 #include "framework/window_subclass.h"
@@ -20,9 +21,10 @@
 
 // The character drawn in the pane when no picture of it can be shown: its
 // cell height at 96 DPI, and a muted gray that reads as a stand-in, unlike
-// any picture's own colours and the hatch's 0xF0F0F0.
+// any picture's own colours and the hatch's 0xF0F0F0, yet 4.5:1 against
+// white (WCAG's contrast of text; graphics need 3:1).
 constexpr int kStandInHeight = 64;
-constexpr COLORREF kStandInColour = RGB(160, 160, 160);
+constexpr COLORREF kStandInColour = RGB(118, 118, 118);
 
 // What a lookup found for the pane: the first frame as the platform decoded
 // it, and the picture's own bytes (what copying puts on the clipboard, and
@@ -82,6 +84,13 @@ public:
     const pictures::StrokeAnimation* Strokes() const { return m_pStrokes.get(); }
     // The size of the picture's own bytes kept for copying and playing.
     DWORD PictureBytes() const { return m_nPictureBytes; }
+    // The DPI the pane draws at from now on, as the dialog learnt it from a
+    // DPI change; until then (0) the window's own DPI at each paint.
+    void SetDpi(UINT nDpi);
+    // The system's setting for animations changed: turned off, a playing
+    // animation shows its last frame at once; turned on, an animation that
+    // the setting had stopped plays from its first frame.
+    void FollowAnimationSetting();
 
     // The learner's settings (pane_learner.cpp): where they are kept (the
     // user's key unless a test gives its own), read at the dialog's start
@@ -126,8 +135,10 @@ private:
     void PaintNow();
     // The pane's accessible name for strChar and what it now shows.
     void Name(const CString& strChar);
-    // Asks for a paint of the whole pane.
+    // Asks for a paint of the pane's inside: its frame stays as it is.
     void Invalidate();
+    // Paints the inside through BeginPaint, the frame left alone.
+    void PaintInsideOnly();
 
     // Shows the animation from its first frame, or at once its last when
     // the system's setting for animations is off.
@@ -193,8 +204,12 @@ private:
     // The picture's own data as it was decoded, for copying and playing it.
     CScopedMovableBlock m_hPictureData;
     DWORD m_nPictureBytes = 0;
-    // The character drawn when no picture is shown, or empty.
+    // The character drawn when no picture is shown, or empty, and how.
     CString m_strStandIn;
+    StandInText m_standIn;
+    UINT m_nDpi = 0;
+    // The setting for animations as the pane last followed it.
+    bool m_bAnimationsOn = true;
     long long m_nFrameDueMs = 0;
 
     // The character the accessible name was last made for.

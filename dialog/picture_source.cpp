@@ -9,6 +9,7 @@
 #include <memory>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "framework/whole_character.h"
 #include "framework/movable_block.h"
@@ -82,20 +83,12 @@ void CPictureSource::CopyCharIndex()
     const pictures::ResourceBytes index = pictures::FindCharIndex(CModuleResources(m_hPictureLib.Get()));
     if (index.state != pictures::ResourceState::Found)
         return;
-    // Whole units up to the first terminator and the format's bound: a
-    // library that declares gigabytes of index costs what its index holds.
-    const auto* pBytes = static_cast<const unsigned char*>(index.pData);
-    const size_t nDeclared = std::min(index.nBytes / sizeof(WORD), pictures::kMaxCharIndexUnits);
-    size_t nUnits = 0;
-    while (nUnits < nDeclared) {
-        const bool bTerminator = pBytes[2 * nUnits] == 0 && pBytes[2 * nUnits + 1] == 0;
-        ++nUnits;
-        if (bTerminator)
-            break;
-    }
+    const pictures::CharIndex copied = pictures::CharIndex::CopiedFrom(index.pData, index.nBytes);
+    const std::vector<pictures::CodeUnit>& units = copied.CopiedUnits();
+    const size_t nUnits = units.size();
     if (nUnits == 0)
         return;
-    CScopedMovableBlock block = CopyToMovableBlock(index.pData, nUnits * sizeof(WORD));
+    CScopedMovableBlock block = CopyToMovableBlock(units.data(), nUnits * sizeof(WORD));
     void* pBlock = block.IsValid() ? ::GlobalLock(block.Get()) : nullptr;
     if (pBlock == nullptr)
         return;
@@ -266,8 +259,13 @@ bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, Pi
 {
     *pbBlank = false;
     StrokesFound strokes = StrokesFound::None;
-    if (!m_bFolderMode) {
-        const WORD unit = strChar.IsEmpty() ? 0 : static_cast<WORD>(strChar.GetAt(0));
+    // A library's index holds one unit a character: a character beyond the
+    // BMP (a surrogate pair) is never looked up there, where its first half
+    // would find a damaged library's entry for that half alone.
+    const bool bInIndex =
+        !strChar.IsEmpty() && !IsHighSurrogate(strChar.GetAt(0)) && !IsLowSurrogate(strChar.GetAt(0));
+    if (!m_bFolderMode && bInIndex) {
+        const WORD unit = static_cast<WORD>(strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);
         const int nPosition = pictures::FindInCharIndex(m_pCharIndex, nLength, unit);
         if (nPosition >= 0) {

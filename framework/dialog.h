@@ -32,6 +32,9 @@ public:
     void BindControl(int nIDC, CWnd& rControl);
 
 protected:
+    // Centres the dialog on its owner, or on the work area without one,
+    // kept on the work area.
+    void CenterWindow();
     virtual void DoDataExchange(CDataExchange* pDX);
     virtual void OnOK();
     virtual void OnCancel();
@@ -58,7 +61,6 @@ private:
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam);
     INT_PTR HandleMessage(UINT nMessage, WPARAM wParam, LPARAM lParam);
     BOOL HandleInitDialog();
-    void CenterWindow();
     void DetachAll();
 
     std::vector<CWnd*> m_boundControls;

@@ -55,7 +55,9 @@ CanonicalGif PlanCanonicalGif(const unsigned char* pData, const GifScreen& scree
         return plan;
     }
     const size_t nPixels = static_cast<size_t>(frame.width) * frame.height;
-    plan.lzw = DecodeGifLzw(frame.codeSize, pData + frame.dataAt, frame.dataEnd - frame.dataAt, nPixels, nullptr);
+    const unsigned nColours = frame.colourTableEntries != 0 ? frame.colourTableEntries : screen.colourTableEntries;
+    plan.lzw =
+        DecodeGifLzw(frame.codeSize, pData + frame.dataAt, frame.dataEnd - frame.dataAt, nPixels, nullptr, nColours);
     if (plan.lzw.damage != LzwDamage::None)
         return plan;
     plan.proof = GifProof::Proven;

@@ -25,7 +25,8 @@ struct CanonicalGif {
 };
 
 // Proves a frame that the walk found in pData (that it has a colour table,
-// and its LZW data, verified without decoding a pixel) and sizes its stream.
+// and its LZW data, verified without decoding a pixel, its indices all
+// within that table) and sizes its stream.
 CanonicalGif PlanCanonicalGif(const unsigned char* pData, const GifScreen& screen, const GifFrame& frame);
 
 // Writes the planned stream, plan.nBytes of it, to pOut.

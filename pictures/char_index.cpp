@@ -1,5 +1,9 @@
 #include "pictures/char_index.h"
 
+#include <algorithm>
+
+#include "pictures/library_format.h"
+
 namespace pictures {
 
 size_t CharIndexLength(const CodeUnit* pIndex, size_t nUnits)
@@ -30,6 +34,32 @@ int FindInCharIndex(const CodeUnit* pIndex, size_t nLength, CodeUnit unit)
             hi = mid - 1;
     }
     return -1;
+}
+
+CharIndex CharIndex::CopiedFrom(const void* pBytes, size_t nBytes)
+{
+    CharIndex index;
+    if (pBytes == nullptr)
+        return index;
+    // A library that declares gigabytes of index costs what its index holds.
+    const auto* pByte = static_cast<const unsigned char*>(pBytes);
+    const size_t nReach = std::min(nBytes / sizeof(CodeUnit), kMaxCharIndexUnits);
+    index.m_units.reserve(nReach);
+    for (size_t i = 0; i < nReach; ++i) {
+        const auto unit = static_cast<CodeUnit>(pByte[2 * i] | (pByte[2 * i + 1] << 8));
+        index.m_units.push_back(unit);
+        if (unit == 0) {
+            index.m_nLength = i;
+            return index;
+        }
+    }
+    index.m_nLength = index.m_units.size();
+    return index;
+}
+
+bool CharIndex::IsCutShort() const
+{
+    return !IsTerminated() && m_units.size() == kMaxCharIndexUnits;
 }
 
 }  // namespace pictures

@@ -42,7 +42,7 @@ public:
 bool GifFrameReader::IsAnimation(const std::uint8_t* pData, std::size_t nBytes)
 {
     GifFrameReader reader;
-    return reader.Open(pData, nBytes);
+    return reader.Walk(pData, nBytes);
 }
 
 PlayCheck CheckPlay(const std::uint8_t* pData, std::size_t nBytes)
@@ -90,9 +90,35 @@ bool GifFrameReader::ScreenWithinBound() const
 
 bool GifFrameReader::Open(const std::uint8_t* pData, std::size_t nBytes)
 {
+    if (!Walk(pData, nBytes))
+        return false;
+    Prove();
+    return true;
+}
+
+void GifFrameReader::Prove()
+{
+    std::size_t nBudget = kMaxProvenPixels;
+    m_nProven = 0;
+    for (const Frame& frame : m_frames) {
+        const std::size_t nPixels = static_cast<std::size_t>(frame.width) * frame.height;
+        if (frame.nTableColours == 0 || nPixels > m_indices.size() || nPixels > nBudget)
+            return;
+        const LzwOutcome outcome = DecodeGifLzw(frame.nMinCodeSize, m_pData + frame.nDataAt, frame.nDataBytes, nPixels,
+                                                nullptr, static_cast<unsigned>(frame.nTableColours));
+        if (outcome.damage != LzwDamage::None)
+            return;
+        nBudget -= nPixels;
+        ++m_nProven;
+    }
+}
+
+bool GifFrameReader::Walk(const std::uint8_t* pData, std::size_t nBytes)
+{
     m_pData = pData;
     m_nBytes = nBytes;
     m_frames.clear();
+    m_nProven = 0;
     m_nLoopCount = kNoLoopCount;
     m_bWhole = false;
     m_nScreenWidth = 0;
@@ -150,14 +176,12 @@ std::vector<int> GifFrameReader::DelaysMs() const
 
 bool GifFrameReader::Decode(std::size_t nFrame, FrameImage& image)
 {
-    if (nFrame >= m_frames.size())
+    if (nFrame >= m_nProven)
         return false;
     const Frame& frame = m_frames[nFrame];
     const std::size_t nPixels = static_cast<std::size_t>(frame.width) * frame.height;
-    if (frame.nTableColours == 0 || nPixels > m_indices.size())
-        return false;
-    const LzwOutcome outcome =
-        DecodeGifLzw(frame.nMinCodeSize, m_pData + frame.nDataAt, frame.nDataBytes, nPixels, m_indices.data());
+    const LzwOutcome outcome = DecodeGifLzw(frame.nMinCodeSize, m_pData + frame.nDataAt, frame.nDataBytes, nPixels,
+                                            m_indices.data(), static_cast<unsigned>(frame.nTableColours));
     if (outcome.damage != LzwDamage::None)
         return false;
     const std::uint8_t* pTable = m_pData + frame.nTableAt;

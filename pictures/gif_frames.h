@@ -9,6 +9,7 @@
 
 #include "pictures/animation_timeline.h"
 #include "pictures/frame_compositor.h"
+#include "pictures/picture_check.h"
 
 namespace pictures {
 
@@ -16,6 +17,11 @@ namespace pictures {
 // a still picture does: the pane is a few hundred pixels wide, so a larger
 // screen shows only its centre, and its canvases would hold 3 x 4 MiB.
 constexpr int kMaxAnimatedScreen = 1024;
+// The proof's budget: pixels of all frames verified together. The LZW check
+// reads at most about two codes a pixel, so this bounds the work of a
+// picture's proof, and then of each loop of its play, whatever its data
+// holds: as many pixels as the picture checks allow in all its frames.
+constexpr std::size_t kMaxProvenPixels = kMaxPicturePixels;
 
 // Whether a picture would play to its end in the pane, and if not, why: the
 // builder's check refuses what would not.
@@ -46,10 +52,16 @@ public:
     // whose logical screen is within the bound: the pictures that play.
     static bool IsAnimation(const std::uint8_t* pData, std::size_t nBytes);
 
-    // Walks the data (WalkGif), which must outlive the reader. The frames
-    // end at the first block that does not hold together. False when fewer
-    // than two are found, or the screen is past the bound.
+    // Walks the data (WalkGif), which must outlive the reader, and proves
+    // every frame's image data before the first one shows, so that no frame
+    // costs more when due than its pixels. The frames end at the first block
+    // that does not hold together. False when fewer than two are found, or
+    // the screen is past the bound.
     bool Open(const std::uint8_t* pData, std::size_t nBytes);
+    // Frames before the first one that Decode refuses: damaged or flooded
+    // image data, an index past its table, no table, too many pixels, or
+    // past the proof's budget. The animation ends on the one before it.
+    std::size_t ProvenCount() const { return m_nProven; }
 
     int ScreenWidth() const { return m_nScreenWidth; }
     int ScreenHeight() const { return m_nScreenHeight; }
@@ -61,9 +73,8 @@ public:
     std::vector<int> DelaysMs() const;
 
     // Decodes frame n; the image's indices and colours stay valid until the
-    // next call. False for damaged image data, a frame without a colour
-    // table, or one of more pixels than the screen (whose decode would hold
-    // more than a canvas). Never allocates.
+    // next call. False for a frame the proof refused (ProvenCount), whose
+    // data is then not read again. Never allocates.
     bool Decode(std::size_t nFrame, FrameImage& image);
     // Whether the walk reached the trailer; else the frames end where the
     // blocks stopped holding together.
@@ -75,6 +86,11 @@ public:
     bool ScreenWithinBound() const;
 
 private:
+    // The walk alone: the frames, the screen, the loop count.
+    bool Walk(const std::uint8_t* pData, std::size_t nBytes);
+    // Each frame's data verified in order, within kMaxProvenPixels in all.
+    void Prove();
+
     struct Frame {
         int left = 0, top = 0, width = 0, height = 0;
         bool interlaced = false;
@@ -93,6 +109,7 @@ private:
     int m_nLoopCount = kNoLoopCount;
     bool m_bWhole = false;
     std::vector<Frame> m_frames;
+    std::size_t m_nProven = 0;
     std::vector<std::uint8_t> m_indices;  // one frame's, at most a screen's pixels
     std::vector<std::uint32_t> m_colours;
 };

@@ -76,7 +76,7 @@ void WriteString(const StringTable& table, unsigned nCode, unsigned nLiterals, u
 }  // namespace
 
 LzwOutcome DecodeGifLzw(unsigned nMinCodeSize, const unsigned char* pSubBlocks, size_t nBytes, size_t nPixels,
-                        unsigned char* pPixels)
+                        unsigned char* pPixels, unsigned nColours)
 {
     LzwOutcome outcome;
     if (nMinCodeSize < 1 || nMinCodeSize > 8) {
@@ -96,6 +96,7 @@ LzwOutcome DecodeGifLzw(unsigned nMinCodeSize, const unsigned char* pSubBlocks, 
     unsigned nNext = nClear + 2;
     unsigned nPrevious = kTableSize;  // none since the last clear code
     size_t nDone = 0;
+    size_t nClears = 0;
     for (;;) {
         unsigned nCode = 0;
         if (!reader.Read(nBits, &nCode)) {
@@ -103,6 +104,10 @@ LzwOutcome DecodeGifLzw(unsigned nMinCodeSize, const unsigned char* pSubBlocks, 
             return outcome;
         }
         if (nCode == nClear) {
+            if (++nClears > nDone + 1) {
+                outcome.damage = LzwDamage::ClearFlood;
+                return outcome;
+            }
             nBits = nMinCodeSize + 1;
             nNext = nClear + 2;
             nPrevious = kTableSize;
@@ -118,6 +123,12 @@ LzwOutcome DecodeGifLzw(unsigned nMinCodeSize, const unsigned char* pSubBlocks, 
         const bool bFirst = nPrevious == kTableSize;
         if ((bFirst && nCode >= nClear) || nCode > nNext || (nCode == nNext && nNext == kTableSize)) {
             outcome.damage = LzwDamage::CodeOutOfRange;
+            return outcome;
+        }
+        // Every index the data gives is a literal code's: the table's
+        // strings are made of earlier literals.
+        if (nCode < nClear && nCode >= nColours) {
+            outcome.damage = LzwDamage::IndexPastTable;
             return outcome;
         }
         if (!bFirst && nNext < kTableSize) {

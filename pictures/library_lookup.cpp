@@ -51,7 +51,7 @@ std::wstring DescribeLookup(const LibraryLookup& lookup)
     case LookupOutcome::Missing:
         return L"no picture resource: the picture folder's picture is shown";
     case LookupOutcome::Outside:
-        return L"its resource's data lies outside the file";
+        return L"damaged: its resource's entry or data lies outside the library's resources";
     case LookupOutcome::Refused:
         break;
     }

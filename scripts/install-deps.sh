@@ -8,11 +8,12 @@ packages=(
     g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
     g++-mingw-w64-x86-64-win32
     clang lld llvm clang-tidy clang-format
+    clang-16 lld-16 llvm-16
     googletest g++
     libcairo2-dev libexpat1-dev
     wine64
     xvfb xauth x11-apps
-    fonts-wqy-zenhei
+    fonts-wqy-zenhei fonts-dejavu-core
     unicode-data
     python3 python3-pil python3-pefile python3-capstone
     libtk8.6 cscope
@@ -30,6 +31,9 @@ programs=(
     Xvfb:xvfb
     clang-14:clang-14
     ld.lld-14:lld-14
+    clang-16:clang-16
+    ld.lld-16:lld-16
+    llvm-objcopy-16:llvm-16
     clang-format-14:clang-format-14
 )
 missing=()

@@ -32,7 +32,8 @@ cd "$root"
 # A source that several targets compile (the plug-in's entry, built into the
 # DLL and into test programs) has a command for each, and clang-tidy 14
 # then failed to find its headers (app/app.cpp, compiled in three folders).
-# Each file keeps its first command, in a copy of each database.
+# Each file keeps its first command, in a copy of each database, without
+# the options that clang-tidy 14 does not know (the build's clang is 16).
 for database in "$build" "$build/native"; do
     [ -f "$database/compile_commands.json" ] || continue
     mkdir -p "$reports/commands$([ "$database" = "$build" ] || echo /native)"
@@ -42,6 +43,7 @@ seen, kept = set(), []
 for entry in json.load(open(sys.argv[1])):
     if entry["file"] not in seen:
         seen.add(entry["file"])
+        entry["command"] = entry["command"].replace(" -gno-codeview-command-line", "")
         kept.append(entry)
 json.dump(kept, open(sys.argv[2], "w"), indent=1)
 ' "$database/compile_commands.json" \

@@ -3,9 +3,10 @@
 # empty folder outside the build tree:
 #  - its .sha256 and the SHA256SUMS inside hold, and it holds exactly the
 #    files its README lists;
-#  - every piece of runtime that a binary's PDB says was linked in has its
-#    notice: NOTICES.md names it, with the Debian package it comes from, and
-#    licenses/ holds that package's copyright file;
+#  - every object of the runtime that a binary's PDB says was linked in is
+#    in the bill of materials (lumbek-VERSION.spdx) with its Debian package,
+#    version, checksum and licence, and in NOTICES.md with its licence's
+#    attributions (check_bill_of_materials.py);
 #  - plugin\lumbek.dll exports only query, imports only the README's system
 #    DLLs, carries no debug sections and says the archive's version; each
 #    PDB matches its binary; no binary carries debug sections;
@@ -18,14 +19,21 @@
 #    C++, loads plugin\lumbek.dll from the archive and works the dialog;
 #  - the header compiles as C89, C11, C++11 and C++20 (-Wall -Wextra
 #    -pedantic), beside a host function named query, and stops at its #error
-#    for anything but 64-bit Windows; a host linked with either import
-#    library imports query from lumbek.dll;
+#    for anything but 64-bit Windows, and compiles alone without a warning
+#    under gcc's and clang's strictest; a host linked with the import
+#    library, by GNU ld or lld, imports query from lumbek.dll;
+#  - the package's lumbek_copy_to_plugin_folder refuses a program that
+#    links the import library;
 #  - the sample host, configured and built from sample/ through the
-#    archive's CMake package with each toolchain, runs there: the dialog
+#    archive's CMake package with each toolchain, its plugin folder laid
+#    out by the package's function (lumbek.dll and its PDB), runs there: the dialog
 #    opens, reports its lookup, takes the answer and closes;
 #  - that host, faulting in its own message 1257 handler under Wine's
 #    debugger, gets a backtrace that names lumbek's frames with the source
-#    file and line from the archive's PDB.
+#    file and line from the archive's PDB, the files and lines that the
+#    README's example shows;
+#  - the binaries carry valid PE checksums and name the checkout's commit,
+#    as SOURCE-COMMIT.txt does.
 # Wine runs in BUILD_FOLDER's prefix.
 #
 #   tests/archive/check_archive.sh ARCHIVE.zip BUILD_FOLDER
@@ -52,16 +60,16 @@ top="$work/$name"
 cd "$top"
 sha256sum --quiet -c SHA256SUMS || fail "SHA256SUMS does not hold"
 
-expected="README.md CHANGELOG.md LICENSE NOTICES.md SHA256SUMS include/lumbek.h
-lib/liblumbek.dll.a lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
+expected="README.md CHANGELOG.md LICENSE NOTICES.md SOURCE-COMMIT.txt lumbek-$version.spdx SHA256SUMS include/lumbek.h
+lib/lumbek.lib lib/lumbek.def lib/cmake/lumbek/lumbekConfig.cmake
 lib/cmake/lumbek/lumbekConfigVersion.cmake sample/sample_host.c sample/CMakeLists.txt
 plugin/lumbek.dll plugin/lumbek.pdb
 tools/lumbek-pictures.exe tools/lumbek-pictures.pdb tools/COMMANDS.txt
 demo/lumbek-demo.exe demo/lumbek-demo.pdb demo/chardata.txt
 demo/plugin/lumbek.dll demo/plugin/lumbek.pdb demo/plugin/mirta.dll demo/plugin/compose/blank.gif
-licenses/SOURCES.md licenses/unicode-data/copyright licenses/fonts-wqy-zenhei/copyright licenses/fonts-wqy-zenhei/GPL-2
-licenses/hanzi-writer-data/ARPHICPL.TXT
-licenses/gcc-mingw-w64-base/copyright licenses/gcc-mingw-w64-base/GPL-3 licenses/mingw-w64-x86-64-dev/copyright"
+demo/plugin/mirta.dll.md demo/plugin/ARPHICPL.TXT
+tools/sample_library/render_pictures.py tools/sample_library/render_strokes.py tools/sample_library/stroke_files.py
+licenses/SOURCES.md licenses/unicode-data/copyright licenses/GPL-3"
 listed="$(find . -type f | sed 's|^\./||' | sort)"
 wanted="$(tr ' ' '\n' <<<"$expected" | sort)"
 [ "$listed" = "$wanted" ] || fail "the archive's files differ from the expected ones:
@@ -77,36 +85,12 @@ cmp -s plugin/lumbek.dll demo/plugin/lumbek.dll || fail "the demo's lumbek.dll i
 "$root/tests/release/check_pdb.sh" tools/lumbek-pictures.exe tools/lumbek-pictures.pdb wmain ||
     fail "tools/lumbek-pictures.pdb"
 "$root/tests/release/check_pdb.sh" demo/lumbek-demo.exe demo/lumbek-demo.pdb wWinMain || fail "demo/lumbek-demo.pdb"
-# Each archive or object from outside the build that a PDB names as linked
-# in: its Debian package, that package's copyright file in licenses/ as
-# Debian installs it, and NOTICES.md's row for the binary naming all three.
-check_notices() {
-    local binary="$1" pdb="$2" linked path piece package docs notice before=$failures
-    # /runtime/MODEL/ARCHIVE: the build's copy of that thread model's runtime
-    # archive, with its unwind sections repaired (cmake/runtime_unwind_sections.cmake),
-    # which stands for the system's archive it was made from.
-    linked="$(llvm-pdbutil dump -modules "$pdb" | sed -n -e 's/.*Obj: `\(\/usr\/[^`]*\)`.*/\1/p' \
-        -e 's|.*Obj: `/runtime/\([a-z0-9]*\)/\([^`/]*\)`.*|/usr/lib/gcc/x86_64-w64-mingw32/*-\1/\2|p' | sort -u)"
-    linked="$(for path in $linked; do echo "$path"; done | sort -u)"  # the glob expanded
-    [ -n "$linked" ] || { fail "$pdb names no runtime linked into $binary"; return; }
-    while read -r path; do
-        piece="$(basename "$path")"
-        package="$(dpkg-query -S "$path" 2>/dev/null | sed -n '1s/: .*//p')"
-        package="${package%%,*}"
-        [ -n "$package" ] || { fail "$binary links $path, which no Debian package provides"; continue; }
-        docs="$(basename "$(realpath "/usr/share/doc/$package")")"
-        notice="licenses/$docs/copyright"
-        cmp -s "$notice" "/usr/share/doc/$docs/copyright" ||
-            fail "$binary links $piece from $package, and the archive lacks its notice $notice"
-        grep -F "| \`$binary\` |" NOTICES.md | grep -F "\`$piece\`" | grep -F "\`$package\`" | grep -qF "\`$notice\`" ||
-            fail "NOTICES.md does not name $piece from $package, notice $notice, for $binary"
-    done <<<"$linked"
-    [ $failures -ne $before ] ||
-        echo "check_archive: $binary links $(wc -l <<<"$linked") runtime pieces, each with its notice"
-}
-check_notices plugin/lumbek.dll plugin/lumbek.pdb
-check_notices tools/lumbek-pictures.exe tools/lumbek-pictures.pdb
-check_notices demo/lumbek-demo.exe demo/lumbek-demo.pdb
+# The bill of materials and the notices, against the archive's binaries
+# and what their PDBs say was linked in.
+/usr/bin/python3 "$here/check_bill_of_materials.py" . "lumbek-$version.spdx" demo/plugin/mirta.dll=Arphic-1999 \
+    plugin/lumbek.dll=plugin/lumbek.pdb \
+    demo/plugin/lumbek.dll=demo/plugin/lumbek.pdb tools/lumbek-pictures.exe=tools/lumbek-pictures.pdb \
+    demo/lumbek-demo.exe=demo/lumbek-demo.pdb || fail "the bill of materials or NOTICES.md"
 cmp -s LICENSE "$root/LICENSE" || fail "LICENSE is not the project's"
 
 # Every function with a stack frame has an unwind entry, by the system's
@@ -118,6 +102,45 @@ done
 
 for binary in $(find . -name '*.exe' -o -name '*.dll'); do
     ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug' || fail "$binary carries debug sections"
+    # The archive's version, in every binary's version resource.
+    IFS=. read -r major minor patch <<<"$version"
+    x86_64-w64-mingw32-windres -i "$binary" -O rc 2>/dev/null | grep -qE "^ FILEVERSION $major, $minor, $patch, 0$" ||
+        fail "$binary does not say version $version"
+    # The PE checksum, as an independent reader (pefile) computes it.
+    /usr/bin/python3 -c 'import pefile, sys
+image = pefile.PE(sys.argv[1], fast_load=True)
+sys.exit(image.OPTIONAL_HEADER.CheckSum == 0 or image.OPTIONAL_HEADER.CheckSum != image.generate_checksum())' \
+        "$binary" || fail "$binary has no valid PE checksum"
+done
+# The sample library: every picture an animation from the stroke data,
+# none a still rendered from a font, whose licence the archive does not
+# carry; its data's licence beside it.
+/usr/bin/python3 -c 'import io, sys, pefile
+from PIL import Image
+library = pefile.PE(sys.argv[1])
+stills = animations = 0
+for kind in library.DIRECTORY_ENTRY_RESOURCE.entries:
+    if str(kind.name) != "GIF":
+        continue
+    for entry in kind.directory.entries:
+        for language in entry.directory.entries:
+            data = language.data.struct
+            frames = Image.open(io.BytesIO(library.get_data(data.OffsetToData, data.Size))).n_frames
+            stills, animations = stills + (frames == 1), animations + (frames > 1)
+print(f"check_archive: demo/plugin/mirta.dll holds {animations} animations and {stills} still pictures")
+sys.exit(stills != 0 or animations == 0)' demo/plugin/mirta.dll || fail "demo/plugin/mirta.dll holds still pictures or none at all"
+cmp -s demo/plugin/ARPHICPL.TXT "$build/sample_library/stroke-data/package/ARPHICPL.TXT" ||
+    fail "demo/plugin/ARPHICPL.TXT is not the stroke data's licence"
+grep -qF "hanzi-writer-data" demo/plugin/mirta.dll.md && grep -qF "ARPHICPL.TXT" demo/plugin/mirta.dll.md ||
+    fail "demo/plugin/mirta.dll.md does not say where the library's data comes from and its licence"
+# The source commit: the archive's file names the checkout's commit, and
+# every binary of the project says it in its version resource's comments.
+commit="$(git -C "$root" rev-parse HEAD)"
+[ "$(cat SOURCE-COMMIT.txt)" = "lumbek $version is built from the commit $commit" ] ||
+    fail "SOURCE-COMMIT.txt does not name $commit: $(cat SOURCE-COMMIT.txt)"
+for binary in plugin/lumbek.dll tools/lumbek-pictures.exe demo/lumbek-demo.exe; do
+    x86_64-w64-mingw32-windres -i "$binary" -O rc 2>/dev/null | grep -qF "VALUE \"Comments\", \"source commit $commit\"" ||
+        fail "$binary does not name the source commit $commit in its version resource"
 done
 
 # The small host, from the archive's header alone.
@@ -145,6 +168,29 @@ for standard in c89 c11 c++11 c++20; do
             fail "include/lumbek.h does not compile as $standard with $declare"
     done
 done
+# The header alone under the strictest warnings a host may build with:
+# gcc's long lists for C and for C++, and clang's -Weverything (less its
+# warnings about C++98 compatibility), in every language mode.
+gcc_c_warnings=(-Wshadow -Wconversion -Wsign-conversion -Wcast-qual -Wcast-align -Wundef -Wstrict-prototypes
+    -Wmissing-prototypes -Wold-style-definition -Wredundant-decls -Wmissing-declarations -Wdouble-promotion
+    -Wformat=2 -Wunused-macros -Wbad-function-cast -Wnested-externs -Wdeclaration-after-statement)
+gcc_cxx_warnings=(-Wshadow -Wconversion -Wsign-conversion -Wcast-qual -Wcast-align -Wundef -Wredundant-decls
+    -Wmissing-declarations -Wdouble-promotion -Wformat=2 -Wunused-macros -Wzero-as-null-pointer-constant
+    -Wold-style-cast -Wuseless-cast -Wextra-semi)
+for standard in c89 c99 c11 c17 c++98 c++11 c++17 c++20; do
+    language=c warnings=("${gcc_c_warnings[@]}") compiler=x86_64-w64-mingw32-gcc-posix
+    [[ $standard == c++* ]] && language=c++ warnings=("${gcc_cxx_warnings[@]}") compiler=x86_64-w64-mingw32-g++-posix
+    for declare in -ULUMBEK_DECLARE_QUERY -DLUMBEK_DECLARE_QUERY; do
+        "$compiler" -x $language -std=$standard "${strict[@]}" -Wpedantic "${warnings[@]}" $declare \
+            -c "$here/header_strict.c" -o "$work/header_strict.o" ||
+            fail "include/lumbek.h warns with gcc's strict warnings as $standard ($declare)"
+        for clang in clang-14 clang-16; do
+            $clang --target=x86_64-w64-mingw32 -x $language -std=$standard -Weverything -Werror -Wno-c++98-compat \
+                -Wno-c++98-compat-pedantic $declare -I "$top/include" -c "$here/header_strict.c" -o "$work/header_strict.o" ||
+                fail "include/lumbek.h warns with $clang -Weverything as $standard ($declare)"
+        done
+    done
+done
 x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -c "$here/own_query.c" -o "$work/own_query.o" ||
     fail "a host's own function named query clashes with include/lumbek.h"
 for target in i686-w64-mingw32 x86_64-linux-gnu; do
@@ -155,8 +201,8 @@ for target in i686-w64-mingw32 x86_64-linux-gnu; do
     fi
 done
 
-# The import libraries, each linked by its kind of linker: the program
-# imports query from lumbek.dll.
+# The import library, linked by each kind of linker (GNU ld finds it for
+# -llumbek): the program imports query from lumbek.dll.
 win32_runtime="$(ls -d /usr/lib/gcc/x86_64-w64-mingw32/*-win32 | sort -V | tail -1)"
 imports_query() {
     x86_64-w64-mingw32-objdump -p "$1" | awk '/^\tDLL Name: / { dll = $3; next } dll == "lumbek.dll" && $NF == "query" { found = 1 }
@@ -164,7 +210,7 @@ imports_query() {
 }
 x86_64-w64-mingw32-gcc-posix -std=c11 "${strict[@]}" -municode "$here/import_user.c" -o "$work/import_gnu.exe" \
     -L "$top/lib" -llumbek -static && imports_query "$work/import_gnu.exe" ||
-    fail "a host linked by GNU ld with lib/liblumbek.dll.a does not import query from lumbek.dll"
+    fail "a host linked by GNU ld with lib/lumbek.lib (-llumbek) does not import query from lumbek.dll"
 clang-14 --target=x86_64-w64-mingw32 -fuse-ld=lld -std=c11 "${strict[@]}" -municode "$here/import_user.c" \
     "$top/lib/lumbek.lib" -o "$work/import_msvc.exe" -static -L "$win32_runtime" && imports_query "$work/import_msvc.exe" ||
     fail "a host linked by lld with lib/lumbek.lib does not import query from lumbek.dll"
@@ -180,11 +226,32 @@ for toolchain in gcc clang; do
           -DCMAKE_PREFIX_PATH="$top" "${extra[@]}" && cmake --build "$work/sample-$toolchain"; } \
         >"$work/sample-$toolchain.log" 2>&1 &&
         [ -f "$work/sample-$toolchain/sample_host.exe" ] &&
-        cmp -s "$work/sample-$toolchain/plugin/lumbek.dll" plugin/lumbek.dll || {
+        cmp -s "$work/sample-$toolchain/plugin/lumbek.dll" plugin/lumbek.dll &&
+        cmp -s "$work/sample-$toolchain/plugin/lumbek.pdb" plugin/lumbek.pdb || {
         cat "$work/sample-$toolchain.log" >&2
         fail "the sample host does not build with $toolchain through the CMake package"
     }
 done
+# The package's function refuses a program that links the import library,
+# which could not start with lumbek.dll in plugin\ alone, and says why (in
+# lines that CMake wraps).
+mkdir -p "$work/import-host"
+cat >"$work/import-host/CMakeLists.txt" <<'EOF'
+cmake_minimum_required(VERSION 3.20)
+project(import_host LANGUAGES C)
+find_package(lumbek 1.1 CONFIG REQUIRED)
+add_executable(import_host main.c)
+lumbek_copy_to_plugin_folder(import_host)
+target_link_libraries(import_host PRIVATE lumbek::lumbek)
+EOF
+echo 'int main(void) { return 0; }' >"$work/import-host/main.c"
+if cmake -S "$work/import-host" -B "$work/import-host/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DCMAKE_PREFIX_PATH="$top" >"$work/import-host.log" 2>&1; then
+    fail "lumbek_copy_to_plugin_folder takes a program that links lumbek::lumbek"
+elif ! tr -s ' \n' ' ' <"$work/import-host.log" | grep -qF "import_host links lumbek::lumbek, the import library"; then
+    cat "$work/import-host.log" >&2
+    fail "lumbek_copy_to_plugin_folder does not say why it refuses a program that links lumbek::lumbek"
+fi
 x86_64-w64-mingw32-g++-posix -std=c++17 -Wall -Wextra -Werror -I "$root" "$here/dialog_driver.cpp" \
     -o "$work/dialog_driver.exe" -static ||
     fail "the dialog driver does not compile"
@@ -300,6 +367,10 @@ check_backtrace() {
         [ "$line" -ge 1 ] && [ "$line" -le "$lines" ] ||
             { echo "check_archive: $function at $file:$line, not a line of the sources" >&2; status=1; }
         echo "check_archive: the debugger shows $function at $file:$line"
+        # The README's example: the same file and line for that frame.
+        grep -E "^    $function\+0x[0-9a-f]+\(\.\.\.\) \[" "$top/README.md" | head -1 |
+            grep -qF "[\\lumbek\\${file//\//\\}:$line] in lumbek" ||
+            { echo "check_archive: README.md's backtrace does not show $function at $file:$line" >&2; status=1; }
     done
     return $status
 }

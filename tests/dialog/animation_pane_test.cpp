@@ -6,7 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
 #include <atomic>
+#include <climits>
+#include <iterator>
 #include <string>
 
 #include "dialog/picture_pane.h"
@@ -119,6 +126,87 @@ private:
     mutable std::atomic<unsigned> m_nReached{0};
 };
 
+// The paints one window receives, counted on its own thread in front of its
+// procedure through the platform's subclass chain, and the union of the
+// regions its WM_PAINTs were asked to paint.
+struct PaintCounts {
+    std::atomic<int> nPaints{0}, nErases{0}, nFramePaints{0};
+    std::atomic<LONG> left{LONG_MAX}, top{LONG_MAX}, right{LONG_MIN}, bottom{LONG_MIN};
+
+    RECT Painted() const { return {left.load(), top.load(), right.load(), bottom.load()}; }
+
+    static LRESULT CALLBACK Count(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR nRef)
+    {
+        auto* p = reinterpret_cast<PaintCounts*>(nRef);
+        RECT rc{};
+        if (nMessage == WM_PAINT) {
+            ++p->nPaints;
+            if (GetUpdateRect(hWnd, &rc, FALSE)) {
+                p->left = std::min(p->left.load(), rc.left);
+                p->top = std::min(p->top.load(), rc.top);
+                p->right = std::max(p->right.load(), rc.right);
+                p->bottom = std::max(p->bottom.load(), rc.bottom);
+            }
+        } else if (nMessage == WM_ERASEBKGND) {
+            ++p->nErases;
+        } else if (nMessage == WM_NCPAINT) {
+            ++p->nFramePaints;
+        }
+        return DefSubclassProc(hWnd, nMessage, wParam, lParam);
+    }
+};
+
+// Subclasses a window of the dialog's thread from the driver thread: the
+// platform lets only the window's own thread subclass it.
+class PaintCounter {
+public:
+    PaintCounter()
+    {
+        WNDCLASSW wc{};
+        wc.lpfnWndProc = WindowProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.lpszClassName = L"lumbek_paint_counter";
+        RegisterClassW(&wc);
+        m_hWnd = CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    }
+    ~PaintCounter() { DestroyWindow(m_hWnd); }
+    PaintCounter(const PaintCounter&) = delete;
+    PaintCounter& operator=(const PaintCounter&) = delete;
+
+    // True once counts is counting hTarget's paints; counts must outlive it.
+    bool Watch(HWND hTarget, PaintCounts& counts) const
+    {
+        DWORD_PTR nResult = 0;
+        SendMessageTimeoutW(m_hWnd, WM_APP, reinterpret_cast<WPARAM>(hTarget), reinterpret_cast<LPARAM>(&counts),
+                            SMTO_NORMAL, 2000, &nResult);
+        return nResult != 0;
+    }
+    void Unwatch(HWND hTarget) const
+    {
+        DWORD_PTR nResult = 0;
+        SendMessageTimeoutW(m_hWnd, WM_APP + 1, reinterpret_cast<WPARAM>(hTarget), 0, SMTO_NORMAL, 2000, &nResult);
+    }
+
+private:
+    static LRESULT CALLBACK WindowProc(HWND hWnd, UINT nMessage, WPARAM wParam, LPARAM lParam)
+    {
+        if (nMessage == WM_APP)
+            return SetWindowSubclass(reinterpret_cast<HWND>(wParam), PaintCounts::Count, kId,
+                                     static_cast<DWORD_PTR>(lParam));
+        if (nMessage == WM_APP + 1)
+            return RemoveWindowSubclass(reinterpret_cast<HWND>(wParam), PaintCounts::Count, kId);
+        return DefWindowProcW(hWnd, nMessage, wParam, lParam);
+    }
+    static constexpr UINT_PTR kId = 0x5C0;
+    HWND m_hWnd = nullptr;
+};
+
+const PaintCounter& Counter()
+{
+    static PaintCounter counter;
+    return counter;
+}
+
 const TimerProbe& Timers()
 {
     static TimerProbe probe;
@@ -151,8 +239,9 @@ protected:
     void SetUp() override
     {
         ASSERT_NE(Plugin().Query(), nullptr) << "lumbek.dll or its export is missing";
-        Reader();  // both made on the main thread, which runs the dialog
+        Reader();  // all made on the main thread, which runs the dialog
         Timers();
+        Counter();
         ASSERT_TRUE(test_support::BuildPictureLibrary(
             m_base.Plugin(LUMBEK_PICTURE_LIBRARY), {{kAnimated, L"animated_40x20"}, {kStillChar, L"framed_40x20"}}));
     }
@@ -331,6 +420,88 @@ TEST_F(AnimationPaneTest, WithAnimationsOffTheLastFrameShowsAtOnceAndNoTimerRuns
         test_support::CloseWithEscape(d);
     });
     ExpectSeen(run, seen, {{"opened", false}, {"a click", false}});
+}
+
+// A frame repaints the pane's inside and nothing else: no other control, not
+// the dialog, not the pane's frame, nothing erased; the description keeps
+// every pixel meanwhile.
+TEST_F(AnimationPaneTest, AFrameRepaintsOnlyThePanesInside)
+{
+    const ClientAreaAnimation on(TRUE);
+    constexpr int kItems[] = {0, IDC_DESCRIPTION, IDC_CHAR, IDOK, IDC_PICTURE};  // 0: the dialog
+    PaintCounts counts[std::size(kItems)];
+    bool bWatching = true;
+    Seen seen;
+    RECT rcInside{};
+    std::wstring descriptionChange = L"not read";
+    HostWindow host;
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        seen.Pane("opened", d, kFrames[0]);
+        test_support::WaitForPaints(d);
+        GetClientRect(d.Item(IDC_PICTURE), &rcInside);
+        InflateRect(&rcInside, -1, -1);
+        for (size_t i = 0; i < std::size(kItems); ++i)
+            bWatching = Counter().Watch(kItems[i] == 0 ? d.Dialog() : d.Item(kItems[i]), counts[i]) && bWatching;
+        const PaneImage before = Reader().Read(d.Item(IDC_DESCRIPTION));
+        StepFrame(d);
+        seen.Pane("second frame", d, kFrames[1]);
+        test_support::WaitForPaints(d);
+        StepFrame(d);
+        seen.Pane("third frame", d, kFrames[2]);
+        test_support::WaitForPaints(d);
+        const PaneImage after = Reader().Read(d.Item(IDC_DESCRIPTION));
+        descriptionChange = before.pixels.empty() ? L"no pixels" : Differences(after, before);
+        for (size_t i = 0; i < std::size(kItems); ++i)
+            Counter().Unwatch(kItems[i] == 0 ? d.Dialog() : d.Item(kItems[i]));
+        test_support::CloseWithEscape(d);
+    });
+    ExpectSeen(run, seen, {});
+    EXPECT_TRUE(bWatching);
+    EXPECT_EQ(descriptionChange, L"");
+    for (size_t i = 0; i + 1 < std::size(kItems); ++i) {
+        EXPECT_EQ(counts[i].nPaints.load(), 0) << "item " << kItems[i];
+        EXPECT_EQ(counts[i].nErases.load(), 0) << "item " << kItems[i];
+        EXPECT_EQ(counts[i].nFramePaints.load(), 0) << "item " << kItems[i];
+    }
+    const PaintCounts& pane = counts[std::size(kItems) - 1];
+    EXPECT_EQ(pane.nPaints.load(), 2) << "one paint a frame";
+    EXPECT_EQ(pane.nErases.load(), 0);
+    EXPECT_EQ(pane.nFramePaints.load(), 0);
+    RECT rcUnion{};
+    const RECT rcPainted = pane.Painted();
+    UnionRect(&rcUnion, &rcPainted, &rcInside);
+    EXPECT_TRUE(EqualRect(&rcUnion, &rcInside)) << "painted " << rcPainted.left << "," << rcPainted.top << " to "
+                                                 << rcPainted.right << "," << rcPainted.bottom;
+}
+
+// The setting changed while the dialog is open, and the system's message
+// about it (sent by the test: a running Wine process does not see another
+// process's change): turned off, the animation shows its last frame at once
+// and its timer stops; turned on again, it plays from its first frame.
+TEST_F(AnimationPaneTest, TheAnimationSettingIsFollowedWhileOpen)
+{
+    const ClientAreaAnimation on(TRUE);
+    Seen seen;
+    HostWindow host;
+    auto setting = [](const DialogDriver& d, BOOL bOn) {
+        SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(bOn)), 0);
+        DWORD_PTR nResult = 0;
+        SendMessageTimeoutW(d.Dialog(), WM_SETTINGCHANGE, SPI_SETCLIENTAREAANIMATION, 0, SMTO_NORMAL, 2000,
+                            &nResult);
+    };
+    const HostRun run = Run(host.Hwnd(), kAnimated, [&](DialogDriver& d) {
+        seen.Pane("opened", d, kFrames[0]);
+        setting(d, FALSE);
+        seen.Pane("turned off", d, kFrames[2]);
+        seen.Timer("turned off", d);
+        ClickPane(d);
+        seen.Pane("a click while off", d, kFrames[2]);
+        setting(d, TRUE);
+        seen.Pane("turned on", d, kFrames[0]);
+        seen.Timer("turned on", d);
+        test_support::CloseWithEscape(d);
+    });
+    ExpectSeen(run, seen, {{"turned off", false}, {"turned on", true}});
 }
 
 }  // namespace

@@ -209,3 +209,87 @@ TEST(StrokesAtThisDpi, TheWholeCharacterStandsInTheFramesSizeAntiAliased)
 }
 
 }  // namespace
+
+namespace {
+
+RECT ScaledRect(const RECT& rc, int nTo, int nFrom)
+{
+    return {MulDiv(rc.left, nTo, nFrom), MulDiv(rc.top, nTo, nFrom), MulDiv(rc.right, nTo, nFrom),
+            MulDiv(rc.bottom, nTo, nFrom)};
+}
+
+// Wine never moves a window between monitors: the test sends the message the
+// system sends then, with the rectangle it suggests: the window's size
+// scaled, at the work area's top-left corner.
+TEST(DialogDpiChange, FontsLayoutAndPictureFollowTheNewDpi)
+{
+    const int nDpi = ExpectedDpi();
+    // Half a step of 96 up: at 240 the dialog still fits the null driver's
+    // screen, whose pixels past its edge read black.
+    const int nNewDpi = nDpi + 48;
+    ASSERT_NE(Plugin().Query(), nullptr);
+    Reader();
+    BaseFolder base;
+    ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY), {{L'\u6C38', L"framed_40x20"}}));
+
+    struct Seen {
+        RECT rcWork{}, rcSuggested{}, rcWindow{}, rcOpenedBox{}, rcBox{}, rcOpenedPane{}, rcPane{}, rcOpenedEdit{}, rcEdit{};
+        LOGFONTW dialogFont{}, buttonFont{}, editFont{}, descriptionFont{};
+        std::wstring pane = L"not read";
+    } seen;
+    HostWindow host;
+    const HostRun run = RunHostCall(
+        [&] { return Plugin().Query()(host.Hwnd(), L"\u6C38", "", base.Path().c_str()); },
+        [&](DialogDriver& d) {
+            seen.rcOpenedBox = d.ItemRect(IDC_DESCRIPTION);
+            seen.rcOpenedPane = d.ItemRect(IDC_PICTURE);
+            seen.rcOpenedEdit = d.ItemRect(IDC_CHAR);
+            seen.dialogFont = d.Font(d.Dialog());
+            RECT rc{};
+            GetWindowRect(d.Dialog(), &rc);
+            MONITORINFO monitor{};
+            monitor.cbSize = sizeof(monitor);
+            GetMonitorInfoW(MonitorFromWindow(d.Dialog(), MONITOR_DEFAULTTONEAREST), &monitor);
+            seen.rcWork = monitor.rcWork;
+            const POINT at = {monitor.rcWork.left, monitor.rcWork.top};
+            seen.rcSuggested = {at.x, at.y, at.x + MulDiv(rc.right - rc.left, nNewDpi, nDpi),
+                                at.y + MulDiv(rc.bottom - rc.top, nNewDpi, nDpi)};
+            DWORD_PTR nResult = 0;
+            SendMessageTimeoutW(d.Dialog(), WM_DPICHANGED, MAKEWPARAM(nNewDpi, nNewDpi),
+                                reinterpret_cast<LPARAM>(&seen.rcSuggested), SMTO_NORMAL, 3000, &nResult);
+            test_support::WaitForPaints(d);
+            GetWindowRect(d.Dialog(), &seen.rcWindow);
+            seen.rcBox = d.ItemRect(IDC_DESCRIPTION);
+            seen.rcPane = d.ItemRect(IDC_PICTURE);
+            seen.rcEdit = d.ItemRect(IDC_CHAR);
+            seen.buttonFont = d.Font(d.Item(IDOK));
+            seen.editFont = d.Font(d.Item(IDC_CHAR));
+            seen.descriptionFont = d.Font(d.Item(IDC_DESCRIPTION));
+            HWND hPane = d.Item(IDC_PICTURE);
+            DialogDriver::WaitUntil([&] {
+                const PaneImage image = Reader().Read(hPane);
+                seen.pane = image.pixels.empty() ? L"no pixels"
+                                                 : pane_test::ScaledPictureDifferences(image, kFramed40x20, nNewDpi);
+                return seen.pane.empty();
+            });
+            test_support::CloseWithEscape(d);
+        },
+        8000);
+    ASSERT_TRUE(RanAndClosed(run));
+    ASSERT_LE(seen.rcSuggested.right, seen.rcWork.right) << "the fixture's rectangle fits the screen";
+    ASSERT_LE(seen.rcSuggested.bottom, seen.rcWork.bottom) << "the fixture's rectangle fits the screen";
+    EXPECT_EQ(seen.editFont.lfHeight, MulDiv(14, nNewDpi, 96));
+    EXPECT_EQ(seen.descriptionFont.lfHeight, MulDiv(14, nNewDpi, 96));
+    EXPECT_NE(seen.dialogFont.lfHeight, 0);
+    EXPECT_EQ(seen.buttonFont.lfHeight, MulDiv(seen.dialogFont.lfHeight, nNewDpi, nDpi));
+    EXPECT_TRUE(EqualRect(&seen.rcWindow, &seen.rcSuggested)) << "the short description fits: no growth";
+    const RECT rcBox = ScaledRect(seen.rcOpenedBox, nNewDpi, nDpi);
+    const RECT rcPane = ScaledRect(seen.rcOpenedPane, nNewDpi, nDpi);
+    const RECT rcEdit = ScaledRect(seen.rcOpenedEdit, nNewDpi, nDpi);
+    EXPECT_TRUE(EqualRect(&seen.rcBox, &rcBox));
+    EXPECT_TRUE(EqualRect(&seen.rcPane, &rcPane));
+    EXPECT_TRUE(EqualRect(&seen.rcEdit, &rcEdit));
+    EXPECT_EQ(seen.pane, L"") << "the picture at the new DPI's scale";
+}
+
+}  // namespace

@@ -1,17 +1,20 @@
-// The pane at 96, 120, 144 and 192 DPI, painted into memory DCs: the picture
-// scaled from 96 DPI and centred, pixel-repeated at whole factors, filtered
-// otherwise, its transparent frame exact; and the stand-in glyph of a
-// character without a picture, scaled the same way, over the hatch.
+// The pane at 96, 120, 144 and 192 DPI, told what to show through its own
+// interface and painted into memory DCs: the picture scaled from 96 DPI and
+// centred, pixel-repeated at whole factors, filtered otherwise, its
+// transparent frame exact; and the stand-in glyph of a character without a
+// picture, scaled the same way, over the hatch.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "dialog/picture_pane.h"
+#include "framework/movable_block.h"
+#include "image/picture_decoding.h"
 #include "tests/dialog/pane_snapshot.h"
-#include "tests/support/compose_probe.h"
-#include "tests/support/host_harness.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/pixels.h"
 
@@ -19,7 +22,7 @@ namespace {
 
 using pane_test::PaneImage;
 
-static_assert(kStandInColour == RGB(160, 160, 160));
+static_assert(kStandInColour == RGB(118, 118, 118));
 static_assert(kStandInHeight == 64);
 
 constexpr SIZE kPane = {300, 120};
@@ -31,15 +34,29 @@ struct Painted {
     PaneImage seen;
 };
 
-// Paints the probe's current character into fresh memory DCs at each DPI.
-std::vector<Painted> PaintAtEveryDpi(test_support::ComposeProbe& d)
+// A fixture as a lookup hands it to the pane: decoded by the platform, with
+// its own bytes beside it.
+PanePicture FixturePicture(const wchar_t* pszFixture)
+{
+    const std::string gif = test_support::FixtureGif(pszFixture);
+    PanePicture picture;
+    picture.bitmap.Attach(
+        DecodePictureBlock(CopyToMovableBlock(gif.data(), gif.size()), static_cast<DWORD>(gif.size())));
+    picture.data = CopyToMovableBlock(gif.data(), gif.size());
+    picture.nBytes = static_cast<DWORD>(gif.size());
+    picture.bOwn = true;
+    return picture;
+}
+
+// Paints what the pane shows into fresh memory DCs at each DPI.
+std::vector<Painted> PaintAtEveryDpi(CPicturePane& pane)
 {
     std::vector<Painted> painted;
     for (int dpi : kDpis) {
         test_support::DibCanvas target(kPane.cx, kPane.cy, 32);
         target.Fill(RGB(1, 2, 3));
         CDC dc(target.Dc());
-        d.m_pane.PaintInto(dc, kPane, static_cast<UINT>(dpi));
+        pane.PaintInto(dc, kPane, static_cast<UINT>(dpi));
         painted.push_back({dpi, pane_test::ReadDC(target.Dc(), kPane.cx, kPane.cy)});
     }
     return painted;
@@ -47,19 +64,11 @@ std::vector<Painted> PaintAtEveryDpi(test_support::ComposeProbe& d)
 
 TEST(PaneScaling, PictureIsScaledFromNinetySixDpiCentredAndItsFrameStaysTransparent)
 {
-    test_support::BaseFolder base;
-    ASSERT_TRUE(base.AddFolderPicture(L"S.gif", L"framed_40x20"));
-    test_support::HostWindow host;
-    test_support::ComposeProbe dialog;
-    dialog.m_hHostWnd = host.Hwnd();
-    dialog.m_strBasePath = base.Path().c_str();
-    std::vector<Painted> painted;
-    dialog.m_inspect = [&](test_support::ComposeProbe& d) {
-        d.m_strChar = L"S";
-        d.LoadCharPicture();
-        painted = PaintAtEveryDpi(d);
-    };
-    dialog.Run();
+    CPicturePane pane;
+    PanePicture picture = FixturePicture(L"framed_40x20");
+    ASSERT_NE(picture.bitmap.GetSafeHandle(), nullptr) << "the fixture does not decode";
+    pane.Show(L"S", std::move(picture));
+    const std::vector<Painted> painted = PaintAtEveryDpi(pane);
     ASSERT_EQ(painted.size(), std::size(kDpis));
     for (const Painted& p : painted)
         EXPECT_EQ(pane_test::ScaledPictureDifferences(p.seen, kFramed40x20, p.dpi), L"") << p.dpi << " DPI";
@@ -82,20 +91,12 @@ TEST(PaneScaling, CharacterWithoutPictureIsDrawnMutedCentredAndScaled)
         // the fault of drawing one.
         {"ogham_space_mark", L"\u1680", false},
     };
-    test_support::BaseFolder base;  // no pictures at all, no blank.gif
-    test_support::HostWindow host;
-    test_support::ComposeProbe dialog;
-    dialog.m_hHostWnd = host.Hwnd();
-    dialog.m_strBasePath = base.Path().c_str();
+    CPicturePane pane;
     std::vector<std::vector<Painted>> painted;
-    dialog.m_inspect = [&](test_support::ComposeProbe& d) {
-        for (const GlyphCase& c : cases) {
-            d.m_strChar = c.pszChar;
-            d.LoadCharPicture();
-            painted.push_back(PaintAtEveryDpi(d));
-        }
-    };
-    dialog.Run();
+    for (const GlyphCase& c : cases) {
+        pane.ShowNothing(c.pszChar);
+        painted.push_back(PaintAtEveryDpi(pane));
+    }
     ASSERT_EQ(painted.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const GlyphCase& c = cases[i];

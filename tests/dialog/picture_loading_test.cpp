@@ -21,7 +21,7 @@
 #include "tests/support/process_memory.h"
 #include "pictures/library_format.h"
 #include "lumbek.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 
@@ -132,7 +132,7 @@ TEST_F(PictureLoading, LibraryPictureByIndexPosition)
                 {"below_0x8000", L"\u4E00", true, L"green_7x4"},
                 {"middle", L"\u6C38", true, L"blue_9x9"},
                 {"from_0x8000_sorts_after", L"\u8FD9", true, L"yellow_5x6"},
-                {"non_bmp_by_its_first_unit", L"\U00020000", true, L"cyan_4x8"},
+                {"non_bmp_never_by_its_first_unit", L"\U00020000", true, L"black_2x7"},
                 {"corrupt_library_gif_fails_without_folder", L"R", false, kNothing},
                 {"not_in_index_gives_blank", L"Z", true, L"black_2x7"},
                 {"empty_character_gives_blank", L"", true, L"black_2x7"},
@@ -189,10 +189,12 @@ TEST_F(PictureLoading, StrokesAreShownAndTheGifKeptForCopying)
             });
 }
 
-// A library's index holds code units, so a character beyond U+FFFF is
-// found by its high surrogate: one picture serves all 1,024 characters that
-// share it. A character whose high surrogate is not indexed has its own file.
-TEST_F(PictureLoading, CharacterBeyondTheBmpByItsHighSurrogateElseItsOwnFile)
+// A library's index holds one unit a character, so a character beyond
+// U+FFFF is never looked up there: an entry for its high surrogate (which
+// no build writes) would stand for all 1,024 characters that share it and
+// hide their files. Each has its own file, else blank.gif; a lone half is
+// no character and has the file of characters no name can hold.
+TEST_F(PictureLoading, CharacterBeyondTheBmpHasItsOwnFileNeverALibraryEntry)
 {
     BaseFolder base;
     ASSERT_TRUE(test_support::BuildPictureLibrary(base.Plugin(LUMBEK_PICTURE_LIBRARY),
@@ -202,11 +204,11 @@ TEST_F(PictureLoading, CharacterBeyondTheBmpByItsHighSurrogateElseItsOwnFile)
     // columns: name, character, result, picture held
     RunRows(base, m_host.Hwnd(),
             {
-                {"pair_found_by_its_high_surrogate", L"\U00020000", true, L"cyan_4x8"},
-                {"last_pair_of_that_surrogate", L"\U000203FF", true, L"cyan_4x8"},
-                {"next_surrogate_gives_own_file", L"\U00020400", true, L"blue_9x9"},
-                {"pair_without_file_gives_blank", L"\U00020401", true, L"black_2x7"},
-                {"lone_high_surrogate_in_index", L"\xD840", true, L"cyan_4x8"},
+                {"pair_of_an_indexed_surrogate_without_file", L"\U00020000", true, L"black_2x7"},
+                {"last_pair_of_that_surrogate", L"\U000203FF", true, L"black_2x7"},
+                {"pair_with_its_own_file", L"\U00020400", true, L"blue_9x9"},
+                {"lone_high_surrogate_in_index", L"\xD840", true, L"black_2x7"},
+                {"character_beside_it", L"A", true, L"red_3x5"},
             });
 }
 

@@ -8,8 +8,6 @@
 
 #include "dialog/picture_source.h"
 #include "framework/movable_block.h"
-#include "tests/support/compose_probe.h"
-#include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "pictures/library_format.h"
@@ -21,7 +19,6 @@
 namespace {
 
 using test_support::BaseFolder;
-using test_support::ComposeProbe;
 using test_support::IndexBytes;
 
 enum class Library {
@@ -103,6 +100,15 @@ void WriteLibrary(const BaseFolder& base, const wchar_t* pszName, Library kind)
     }
 }
 
+// A picture's own bytes as read.
+std::string OwnBytes(const PictureRead& read)
+{
+    const CMovableBlockLock lock(read.own.Get());
+    if (lock.Bytes() == nullptr)
+        return std::string();
+    return std::string(static_cast<const char*>(lock.Bytes()), read.nOwnBytes);
+}
+
 TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
 {
     struct Case {
@@ -154,43 +160,39 @@ TEST(PictureSource, FirstLibraryThatOpensElseFolderMode)
         {"base_with_trailing_backslash", Library::OneChar, Library::None, LUMBEK_PICTURE_LIBRARY, oneChar, L"A", L"red_3x5",
          true},
     };
-    test_support::HostWindow host;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         BaseFolder base;
         WriteLibrary(base, LUMBEK_PICTURE_LIBRARY, c.mirta);
         WriteLibrary(base, LUMBEK_FALLBACK_PICTURE_LIBRARY, c.sovel);
         ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
+        const CString strBasePath = (base.Path() + (c.bTrailingBackslash ? L"\\" : L"")).c_str();
 
-        ComposeProbe dialog;
-        dialog.m_hHostWnd = host.Hwnd();
-        dialog.m_strChar = c.pszChar;
-        dialog.m_strBasePath = (base.Path() + (c.bTrailingBackslash ? L"\\" : L"")).c_str();
-        bool bInspected = false;
-        dialog.m_inspect = [&](ComposeProbe& d) {
-            bInspected = true;
-            EXPECT_EQ(d.m_bFolderMode, c.pszOpened == nullptr);
-            EXPECT_EQ(test_support::MappedFileName(d.m_hPictureLib.Get()), c.pszOpened != nullptr ? c.pszOpened : L"");
-            EXPECT_EQ(d.m_pCharIndex != nullptr, !c.index.empty());
-            EXPECT_EQ(d.m_hCharIndex.IsValid(), !c.index.empty());
-            if (d.m_pCharIndex != nullptr && d.m_hCharIndex.IsValid()) {
-                EXPECT_EQ(GlobalSize(d.m_hCharIndex.Get()), c.index.size()) << "a block of exactly the index's size";
-                EXPECT_EQ(d.m_source.m_nCharIndexUnits, c.index.size() / 2) << "whole units, not bytes";
-                EXPECT_EQ(GlobalFlags(d.m_hCharIndex.Get()) & GMEM_LOCKCOUNT, 1u) << "locked while the dialog lives";
-                EXPECT_EQ(std::memcmp(d.m_pCharIndex, c.index.data(), c.index.size()), 0);
-                MEMORY_BASIC_INFORMATION info{};
-                VirtualQuery(d.m_pCharIndex, &info, sizeof(info));
-                EXPECT_EQ(info.Type, DWORD{MEM_PRIVATE}) << "a copy, not the library's resource memory";
-            }
-            const SIZE size = test_support::FixtureGifSize(c.pszPicture);
-            EXPECT_EQ(d.m_image.m_size.cx, size.cx);
-            EXPECT_EQ(d.m_image.m_size.cy, size.cy);
-        };
-        dialog.Run();
-        ASSERT_TRUE(bInspected) << "the dialog did not initialise";
-        EXPECT_FALSE(dialog.m_hPictureLib.IsValid());
-        EXPECT_EQ(dialog.m_pCharIndex, nullptr);
-        EXPECT_FALSE(dialog.m_hCharIndex.IsValid());
+        CPictureSource source;
+        source.Open(strBasePath);
+        EXPECT_EQ(source.m_bFolderMode, c.pszOpened == nullptr);
+        EXPECT_EQ(test_support::MappedFileName(source.m_hPictureLib.Get()), c.pszOpened != nullptr ? c.pszOpened : L"");
+        EXPECT_EQ(source.m_pCharIndex != nullptr, !c.index.empty());
+        EXPECT_EQ(source.m_hCharIndex.IsValid(), !c.index.empty());
+        if (source.m_pCharIndex != nullptr && source.m_hCharIndex.IsValid()) {
+            EXPECT_EQ(GlobalSize(source.m_hCharIndex.Get()), c.index.size()) << "a block of exactly the index's size";
+            EXPECT_EQ(source.m_nCharIndexUnits, c.index.size() / 2) << "whole units, not bytes";
+            EXPECT_EQ(GlobalFlags(source.m_hCharIndex.Get()) & GMEM_LOCKCOUNT, 1u) << "locked while the source is open";
+            EXPECT_EQ(std::memcmp(source.m_pCharIndex, c.index.data(), c.index.size()), 0);
+            MEMORY_BASIC_INFORMATION info{};
+            VirtualQuery(source.m_pCharIndex, &info, sizeof(info));
+            EXPECT_EQ(info.Type, DWORD{MEM_PRIVATE}) << "a copy, not the library's resource memory";
+        }
+        PictureRead read;
+        bool bBlank = false;
+        ASSERT_TRUE(source.Read(strBasePath, c.pszChar, &read, &bBlank));
+        EXPECT_EQ(OwnBytes(read), test_support::FixtureGif(c.pszPicture));
+        EXPECT_EQ(bBlank, std::wstring(c.pszPicture) == L"black_2x7");
+        source.Close();
+        EXPECT_FALSE(source.m_hPictureLib.IsValid());
+        EXPECT_EQ(source.m_pCharIndex, nullptr);
+        EXPECT_FALSE(source.m_hCharIndex.IsValid());
+        EXPECT_EQ(source.m_nCharIndexUnits, 0u);
         EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
         EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_FALLBACK_PICTURE_LIBRARY), 0);
     }
@@ -214,24 +216,20 @@ TEST(PictureSource, ALibraryTheLoaderWouldRefuseCostsNothing)
     BaseFolder base;
     WriteLibrary(base, LUMBEK_PICTURE_LIBRARY, Library::NoOptionalHeader);
     ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"black_2x7"));
-    test_support::HostWindow host;
     auto open = [&] {
-        ComposeProbe dialog;
-        dialog.m_hHostWnd = host.Hwnd();
-        dialog.m_strChar = L"A";
-        dialog.m_strBasePath = base.Path().c_str();
-        bool bFolderMode = false;
-        dialog.m_inspect = [&](ComposeProbe& d) { bFolderMode = d.m_bFolderMode; };
-        dialog.Run();
+        CPictureSource source;
+        source.Open(base.Path().c_str());
+        const bool bFolderMode = source.m_bFolderMode;
+        source.Close();
         return bFolderMode;
     };
     ASSERT_TRUE(open());
     const unsigned long long nBefore = CommittedBytes();
-    constexpr int kDialogs = 5;
-    for (int i = 0; i < kDialogs; ++i)
+    constexpr int kOpens = 5;
+    for (int i = 0; i < kOpens; ++i)
         ASSERT_TRUE(open());
     const long long nGrowth = static_cast<long long>(CommittedBytes() - nBefore);
-    EXPECT_LT(nGrowth, 256 * 1024) << kDialogs << " dialogs committed " << nGrowth << " bytes more";
+    EXPECT_LT(nGrowth, 256 * 1024) << kOpens << " sources committed " << nGrowth << " bytes more";
 }
 
 // A sparse file of the size given, a real picture at its start and zeros
@@ -314,14 +312,6 @@ TEST(PictureSource, FolderFileOverTheBoundIsRefusedUnread)
 // changed here, libraries made before would show nothing, or the tools
 // would say one thing and the plug-in do another.
 // The bytes of a picture as the source read them, for comparing.
-std::string OwnBytes(const PictureRead& read)
-{
-    const CMovableBlockLock lock(read.own.Get());
-    if (lock.Bytes() == nullptr)
-        return std::string();
-    return std::string(static_cast<const char*>(lock.Bytes()), read.nOwnBytes);
-}
-
 // The source on its own, through its interface: a library's picture, else
 // the folder's file of the character, else blank.gif; folder mode when no
 // library maps.

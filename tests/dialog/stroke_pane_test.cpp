@@ -326,6 +326,29 @@ TEST(StrokePane, AnimationsOffShowTheWholeCharacterAndStand)
     EXPECT_EQ(Hex(AtUnits(Paint(w.pane, 96), 96, 290, 140)), Hex(kInk));
 }
 
+// The setting turned off and on while strokes play, as the dialog passes
+// the system's message on: off, the whole character at once and no timer;
+// on, a play from the first stroke.
+TEST(StrokePane, TheAnimationSettingIsFollowedWhileStrokesPlay)
+{
+    const ClientAreaAnimation on(TRUE);
+    ASSERT_TRUE(on.Set()) << "the platform did not take the setting";
+    WindowedPane w;
+    w.pane.Show(L"A", StrokePicture());
+    ASSERT_TRUE(w.TimerSet());
+    w.Rearm();
+    {
+        const ClientAreaAnimation off(FALSE);
+        w.pane.FollowAnimationSetting();
+        EXPECT_FALSE(w.TimerSet()) << "a timer once animations are off";
+        EXPECT_EQ(Hex(AtUnits(Paint(w.pane, 96), 96, 290, 140)), Hex(kInk)) << "not whole once animations are off";
+    }
+    w.pane.FollowAnimationSetting();
+    EXPECT_TRUE(w.TimerSet()) << "no timer once animations are on again";
+    // The second stroke is to come again: the play started over.
+    EXPECT_EQ(Hex(AtUnits(Paint(w.pane, 96), 96, 290, 140)), Hex(kPreview)) << "not played again from its start";
+}
+
 struct ClipboardSeen {
     std::string dib;
     std::string svg;

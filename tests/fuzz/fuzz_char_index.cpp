@@ -1,5 +1,7 @@
 // The index search over arbitrary units, sorted or not: its length stops at
 // the first zero unit, and a position it finds holds the unit searched for.
+// The index copied from the same bytes, within the format's bound, has that
+// length and finds the same.
 
 #include <cstddef>
 #include <cstdint>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "pictures/char_index.h"
+#include "pictures/library_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, size_t nBytes)
 {
@@ -28,5 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, size_t nBytes)
         __builtin_trap();
     if (unit == 0 && nFound != -1)
         __builtin_trap();
+    if (units.size() <= pictures::kMaxCharIndexUnits) {
+        const pictures::CharIndex copied = pictures::CharIndex::CopiedFrom(pData + 2, nBytes - 2);
+        if (copied.Length() != nLength || copied.Find(unit) != nFound)
+            __builtin_trap();
+    }
     return 0;
 }

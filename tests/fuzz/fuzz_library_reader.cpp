@@ -7,7 +7,7 @@
 
 #include "pictures/library_format.h"
 #include "pictures/library_lookup.h"
-#include "tools/picture_library/file_resources.h"
+#include "tools/picture_library/reader/file_resources.h"
 
 namespace {
 

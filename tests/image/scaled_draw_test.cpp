@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 using image_tests::ColourAt;
 using image_tests::TestDib;
@@ -134,6 +137,164 @@ TEST(ScaledDraw, APictureLargerThanItsRectangleStaysInside)
         EXPECT_EQ(drawn.rcChanged.top, 6);
         EXPECT_EQ(drawn.rcChanged.right, 15);
         EXPECT_EQ(drawn.rcChanged.bottom, 14);
+    }
+}
+
+// A picture larger than most rectangles it is drawn into: every pixel its
+// own colour (red and green from x and y, blue from both), and the key
+// scattered over it, the top-left pixel among them.
+constexpr int kLargeW = 61;
+constexpr int kLargeH = 47;
+bool IsKeyPixel(int x, int y)
+{
+    return (x * y + x) % 11 == 0;
+}
+COLORREF LargePixel(int x, int y)
+{
+    return IsKeyPixel(x, y) ? KEY : RGB(x * 4 + 1, y * 5 + 2, (x * 7 + y * 3) % 200 + 20);
+}
+
+// Draws the large picture (w x h of it) into (x, y, cx, cy) of a 200 x 150
+// backdrop; every pixel of the target.
+std::vector<COLORREF> DrawLarge(int nDpi, int x, int y, int cx, int cy, int w = kLargeW, int h = kLargeH)
+{
+    CNivImage image;
+    image.Attach(MakePicture(w, h, LargePixel), IMG_BITMAP | IMG_OWNED);
+    DibCanvas target(200, 150, 32);
+    target.Fill(BACKDROP);
+    {
+        CDC dc(target.Dc());
+        image.DrawScaled(&dc, x, y, cx, cy, nDpi, 96);
+    }
+    return test_support::ReadPixels(target.Dc(), 200, 150);
+}
+
+TEST(ScaledDraw, AtWholeFactorsEveryPixelShownIsItsSourcePixel)
+{
+    // Columns: DPI, rectangle x y cx cy: inside the scaled picture both ways,
+    // at odd places, wider than it but not as high, and one it covers whole.
+    const struct {
+        int nDpi;
+        int x, y, cx, cy;
+    } kCases[] = {
+        {480, 13, 7, 97, 61},  {480, 0, 0, 200, 150}, {192, 31, 3, 150, 40}, {288, 5, 11, 37, 129},
+        {192, 1, 2, 131, 99},  {96 * 4, 60, 70, 3, 2},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.nDpi) + " DPI into " + std::to_string(c.cx) + "x" + std::to_string(c.cy) +
+                     " at " + std::to_string(c.x) + "," + std::to_string(c.y));
+        const std::vector<COLORREF> pixels = DrawLarge(c.nDpi, c.x, c.y, c.cx, c.cy);
+        const int k = c.nDpi / 96;
+        const int px = c.x + c.cx / 2 - kLargeW * k / 2;
+        const int py = c.y + c.cy / 2 - kLargeH * k / 2;
+        int nWrong = 0;
+        for (int ty = 0; ty < 150 && nWrong < 5; ++ty) {
+            for (int tx = 0; tx < 200 && nWrong < 5; ++tx) {
+                const bool bInRect = tx >= c.x && tx < c.x + c.cx && ty >= c.y && ty < c.y + c.cy;
+                const bool bInPicture = tx >= px && tx < px + kLargeW * k && ty >= py && ty < py + kLargeH * k;
+                COLORREF expected = BACKDROP;
+                if (bInRect && bInPicture) {
+                    const int sx = (tx - px) / k;
+                    const int sy = (ty - py) / k;
+                    expected = IsKeyPixel(sx, sy) ? BACKDROP : LargePixel(sx, sy);
+                }
+                const COLORREF got = pixels[static_cast<size_t>(ty * 200 + tx)];
+                if (got != expected) {
+                    ++nWrong;
+                    ADD_FAILURE() << "at " << tx << "," << ty << ": " << std::hex << got << " for " << expected;
+                }
+            }
+        }
+    }
+}
+
+// Checks every pixel of a drawing of the large picture into (x, y, cx, cy)
+// at a filtering factor, whose whole scaled copy lands at (3, 2); false
+// with the first pixel off the model in *pProblem.
+bool BlendsOnlyAroundEachPixel(const std::vector<COLORREF>& pixels, const std::vector<COLORREF>& whole, int w, int h,
+                               int nDpi, int x, int y, int cx, int cy, std::string* pProblem)
+{
+    const int dw = MulDiv(w, nDpi, 96);
+    const int dh = MulDiv(h, nDpi, 96);
+    const auto problem = [&](const char* what, int tx, int ty) {
+        *pProblem = std::string(what) + " at " + std::to_string(tx) + "," + std::to_string(ty);
+        return false;
+    };
+    for (int ty = 0; ty < 150; ++ty) {
+        for (int tx = 0; tx < 200; ++tx) {
+            const bool bInRect = tx >= x && tx < x + cx && ty >= y && ty < y + cy;
+            const COLORREF got = pixels[static_cast<size_t>(ty * 200 + tx)];
+            if (!bInRect) {
+                if (got != BACKDROP)
+                    return problem("drawn outside", tx, ty);
+                continue;
+            }
+            if (got == BACKDROP) {
+                bool bBackdropNear = false;
+                for (int ny = ty - 1; ny <= ty + 1; ++ny)
+                    for (int nx = tx - 1; nx <= tx + 1; ++nx)
+                        bBackdropNear = bBackdropNear || whole[static_cast<size_t>(ny * 200 + nx)] == BACKDROP;
+                if (!bBackdropNear)
+                    return problem("transparent", tx, ty);
+                continue;
+            }
+            const int sx = (tx - 3) * w / dw;
+            const int sy = (ty - 2) * h / dh;
+            int lo[3] = {255, 255, 255}, hi[3] = {255, 255, 255};  // white
+            for (int ny = std::max(0, sy - 1); ny <= std::min(h - 1, sy + 1); ++ny) {
+                for (int nx = std::max(0, sx - 1); nx <= std::min(w - 1, sx + 1); ++nx) {
+                    if (IsKeyPixel(nx, ny))
+                        continue;
+                    const COLORREF c = LargePixel(nx, ny);
+                    const int channels[3] = {GetRValue(c), GetGValue(c), GetBValue(c)};
+                    for (int i = 0; i < 3; ++i) {
+                        lo[i] = std::min(lo[i], channels[i]);
+                        hi[i] = std::max(hi[i], channels[i]);
+                    }
+                }
+            }
+            const int channels[3] = {GetRValue(got), GetGValue(got), GetBValue(got)};
+            for (int i = 0; i < 3; ++i) {
+                if (channels[i] < lo[i] - 1 || channels[i] > hi[i] + 1)
+                    return problem("a colour from elsewhere", tx, ty);
+            }
+        }
+    }
+    return true;
+}
+
+// At a filtering factor a cut picture is cut where its scale stays the
+// whole picture's, and filtered with a source pixel beyond each cut: it
+// shows exactly what a drawing of the whole picture shows there. Each pixel
+// is checked against the model too: transparent only where the whole
+// picture shows the backdrop at it or beside it, and every channel within
+// the range of the source pixels around the one it maps to and of white,
+// which the key's pixels become before the filter.
+TEST(ScaledDraw, AtFilteringFactorsACutPictureShowsWhatTheWholeOneShowsThere)
+{
+    // Columns: picture w x h, DPI. 64 x 48 cuts every 4 source pixels at
+    // 120 and 168 DPI, every 2 at 144; 61 x 47 at 250 DPI is never cut.
+    const struct {
+        int w, h, nDpi;
+    } kCases[] = {{64, 48, 120}, {64, 48, 144}, {64, 48, 168}, {61, 47, 250}};
+    for (const auto& [w, h, nDpi] : kCases) {
+        const int dw = MulDiv(w, nDpi, 96);
+        const int dh = MulDiv(h, nDpi, 96);
+        // The whole picture at (3, 2), and a rectangle inside it centred alike.
+        const std::vector<COLORREF> whole = DrawLarge(nDpi, 3, 2, dw, dh, w, h);
+        const int cx = dw / 2 * 2 - 30, cy = dh / 2 * 2 - 22;
+        const int x = 3 + dw / 2 - cx / 2, y = 2 + dh / 2 - cy / 2;
+        const std::vector<COLORREF> cut = DrawLarge(nDpi, x, y, cx, cy, w, h);
+        std::string problem;
+        EXPECT_TRUE(BlendsOnlyAroundEachPixel(whole, whole, w, h, nDpi, 3, 2, dw, dh, &problem))
+            << nDpi << " DPI, whole: " << problem;
+        EXPECT_TRUE(BlendsOnlyAroundEachPixel(cut, whole, w, h, nDpi, x, y, cx, cy, &problem))
+            << nDpi << " DPI, cut: " << problem;
+        int nDiffering = 0;
+        for (int ty = y; ty < y + cy; ++ty)
+            for (int tx = x; tx < x + cx; ++tx)
+                nDiffering += cut[static_cast<size_t>(ty * 200 + tx)] != whole[static_cast<size_t>(ty * 200 + tx)];
+        EXPECT_EQ(nDiffering, 0) << nDpi << " DPI: pixels unlike the whole picture's";
     }
 }
 

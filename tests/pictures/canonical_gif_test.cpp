@@ -162,6 +162,52 @@ TEST(CanonicalGif, HoldsTheFramesBlocksAndNothingElse)
     EXPECT_EQ(walked.frames[0].delay, 10u);
 }
 
+// A frame placed off the origin, left and top apart, its data in
+// sub-blocks of nBlockBytes with junk sub-blocks after the end code's.
+std::string PlacedGif(unsigned nLeft, unsigned nTop, size_t nBlockBytes)
+{
+    std::string gif = "GIF89a";
+    Word(gif, 9);
+    Word(gif, 7);
+    gif += std::string("\x91\0\0", 3);
+    gif += std::string("\0\0\0\xFF\0\0\0\xFF\0\0\0\xFF", 12);
+    gif += '\x2C';
+    Word(gif, nLeft);
+    Word(gif, nTop);
+    Word(gif, 3);
+    Word(gif, 2);
+    gif += std::string("\0\x02", 2);
+    const std::string data = pictures_test::PackLzwCodes(2, {4, 0, 1, 2, 3, 2, 1, 5}, nBlockBytes);
+    return gif + data.substr(0, data.size() - 1) + std::string("\x02zz\x01y\0\x3B", 8);
+}
+
+TEST(CanonicalGif, KeepsTheFramesPlaceAndItsDataToTheEndCodesBlock)
+{
+    // Columns: left, top, bytes a sub-block.
+    const struct {
+        unsigned left, top;
+        size_t nBlockBytes;
+    } kRows[] = {{5, 2, 255}, {1, 4, 1}, {6, 0, 2}, {0, 5, 3}};
+    for (const auto& row : kRows) {
+        const std::string gif = PlacedGif(row.left, row.top, row.nBlockBytes);
+        const std::string canonical = Canonical(gif);
+        ASSERT_FALSE(canonical.empty()) << row.left << ", " << row.top;
+        const Walked walked = Walk(canonical);
+        ASSERT_EQ(walked.end, pictures::GifWalk::Trailer);
+        ASSERT_EQ(walked.frames.size(), 1u);
+        EXPECT_EQ(walked.frames[0].left, row.left);
+        EXPECT_EQ(walked.frames[0].top, row.top);
+        EXPECT_EQ(walked.frames[0].width, 3u);
+        EXPECT_EQ(walked.frames[0].height, 2u);
+        // The data: its sub-blocks through the one with the end code, then
+        // the empty one and the trailer, and not a byte of the junk.
+        const std::string data = pictures_test::PackLzwCodes(2, {4, 0, 1, 2, 3, 2, 1, 5}, row.nBlockBytes);
+        const size_t nDataAt = 6 + 7 + 12 + 10 + 1;
+        EXPECT_EQ(canonical.substr(nDataAt), data + "\x3B") << row.nBlockBytes << " bytes a block";
+        EXPECT_EQ(Pixels(canonical), std::string("\0\1\2\3\2\1", 6));
+    }
+}
+
 TEST(CanonicalGif, AFrameWithoutAnyColourTableOrWholeDataIsRefused)
 {
     GifProof proof = GifProof::Proven;
@@ -171,6 +217,15 @@ TEST(CanonicalGif, AFrameWithoutAnyColourTableOrWholeDataIsRefused)
     std::string cut = Gif("");
     cut[cut.size() - 4] = '\x3F';  // the end code's bits made an out-of-range code
     EXPECT_EQ(Canonical(cut, &proof), "");
+    EXPECT_EQ(proof, GifProof::ImageData);
+
+    // The global table of four, then a local table of two: index 2 is past
+    // the table that applies.
+    std::string pastLocal = Gif("");
+    const size_t nDescriptor = pastLocal.find('\x2C');
+    pastLocal[nDescriptor + 9] = '\x80';
+    pastLocal.insert(nDescriptor + 10, std::string("\x10\x20\x30\x40\x50\x60", 6));
+    EXPECT_EQ(Canonical(pastLocal, &proof), "");
     EXPECT_EQ(proof, GifProof::ImageData);
 }
 

@@ -10,8 +10,10 @@
 #include <cstdint>
 #include <random>
 #include <sstream>
+#include <string>
 #include <vector>
 
+#include "pictures/library_format.h"
 #include "tests/pictures/guarded_bytes.h"
 
 namespace {
@@ -196,6 +198,88 @@ TEST(RandomIndexSearch, LargeIndexesAtTheResourceIdLimit)
             sought.push_back(RandomUnit(rng, 1000));
         CheckIndex("consecutive", static_cast<int>(length), units, sought, true);
     }
+}
+
+
+// Little-endian bytes of units, with extra bytes after them.
+std::string BytesOf(const std::vector<CodeUnit>& units, const std::string& tail = "")
+{
+    std::string bytes;
+    for (CodeUnit u : units) {
+        bytes.push_back(static_cast<char>(u & 0xFF));
+        bytes.push_back(static_cast<char>(u >> 8));
+    }
+    return bytes + tail;
+}
+
+// n units that are never zero, each unlike its neighbours.
+std::vector<CodeUnit> Counting(size_t n)
+{
+    std::vector<CodeUnit> units;
+    for (size_t i = 0; i < n; ++i)
+        units.push_back(static_cast<CodeUnit>(i % 0xFFFF + 1));
+    return units;
+}
+
+TEST(CharIndexCopy, WholeUnitsToTheFirstTerminatorWithinTheBound)
+{
+    const size_t kBound = pictures::kMaxCharIndexUnits;
+    std::vector<CodeUnit> zeroAtTheBound = Counting(70000);
+    zeroAtTheBound[kBound - 1] = 0;
+    std::vector<CodeUnit> zeroPastTheBound = Counting(70000);
+    zeroPastTheBound[kBound] = 0;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t nCopied;  // units copied, the terminator with them
+        size_t nLength;  // units before the terminator
+        bool bTerminated;
+        bool bCutShort;
+    };
+    // columns: name, resource bytes, copied, length, terminated, cut short
+    const Case cases[] = {
+        {"nothing", "", 0, 0, false, false},
+        {"one byte", "A", 0, 0, false, false},
+        {"terminator only", BytesOf({0}), 1, 0, true, false},
+        {"little-endian, unaligned by its odd size", BytesOf({0x0041, 0x4E00, 0}, "\x7F"), 3, 2, true, false},
+        {"units after the terminator", BytesOf({0x0041, 0, 0x0042, 0x8FD9}), 2, 1, true, false},
+        {"no terminator", BytesOf({0x4E00, 0x0041}), 2, 2, false, false},
+        {"odd byte instead of a terminator", BytesOf({0x4E00}, "\x00"), 1, 1, false, false},
+        {"the bound's units and nothing after", BytesOf(Counting(kBound - 1)), kBound - 1, kBound - 1, false, false},
+        {"a terminator in the bound's last place", BytesOf(zeroAtTheBound), kBound, kBound - 1, true, false},
+        {"a terminator past the bound", BytesOf(zeroPastTheBound), kBound, kBound, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const pictures_test::GuardedBytes resource(c.bytes);
+        const pictures::CharIndex index = pictures::CharIndex::CopiedFrom(resource.Data(), resource.Size());
+        ASSERT_EQ(index.CopiedUnits().size(), c.nCopied);
+        EXPECT_EQ(index.Length(), c.nLength);
+        EXPECT_EQ(index.IsTerminated(), c.bTerminated);
+        EXPECT_EQ(index.IsCutShort(), c.bCutShort);
+        EXPECT_EQ(index.IsEmpty(), c.nCopied == 0);
+        for (size_t i = 0; i < c.nCopied; ++i) {
+            const auto expected = static_cast<CodeUnit>(static_cast<unsigned char>(c.bytes[2 * i]) |
+                                                        static_cast<unsigned char>(c.bytes[2 * i + 1]) << 8);
+            ASSERT_EQ(index.CopiedUnits()[i], expected) << "unit " << i;
+        }
+    }
+    EXPECT_TRUE(pictures::CharIndex::CopiedFrom(nullptr, 4).IsEmpty());
+}
+
+TEST(CharIndexCopy, FindsWhatTheSearchFindsBeforeTheTerminator)
+{
+    const std::vector<CodeUnit> units = {0x0041, 0x4E00, 0x8FD9, 0, 0xFFFF};
+    const std::string bytes = BytesOf(units);
+    const pictures::CharIndex index = pictures::CharIndex::CopiedFrom(bytes.data(), bytes.size());
+    // columns: unit, position found
+    const struct {
+        CodeUnit unit;
+        int nFound;
+    } rows[] = {{0x0041, 0}, {0x4E00, 1}, {0x8FD9, 2}, {0xFFFF, -1}, {0, -1}, {0x0042, -1}};
+    for (const auto& row : rows)
+        EXPECT_EQ(index.Find(row.unit), row.nFound) << std::hex << row.unit;
+    EXPECT_EQ(index[1], 0x4E00);
 }
 
 }  // namespace

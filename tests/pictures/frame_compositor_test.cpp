@@ -23,7 +23,6 @@ using pictures::Disposal;
 using pictures::FrameCompositor;
 using pictures::FrameImage;
 
-const std::vector<CompositionCase>& kCases = frame_model::CompositionCases();
 constexpr auto kNone = Disposal::None;
 constexpr auto kKeep = Disposal::Keep;
 constexpr auto kBack = Disposal::Background;
@@ -40,9 +39,38 @@ std::string Describe(const std::vector<std::uint32_t>& canvas, int width)
     return text;
 }
 
+// The cases are built from the model's tables; built before those exist,
+// every index would be 0 and every comparison one of empty canvases.
+TEST(FrameComposition, EveryCaseHasThePixelsItMeansToHave)
+{
+    for (const CompositionCase& c : frame_model::CompositionCases()) {
+        std::size_t nPastTable = 0;
+        for (std::size_t i = 0; i < c.frames.size(); ++i) {
+            const TestFrame& frame = c.frames[i];
+            ASSERT_EQ(frame.indices.size(), static_cast<std::size_t>(frame.width * frame.height))
+                << c.name << ", frame " << i;
+            ASSERT_GE(frame.Table().size(), 4u) << c.name << ", frame " << i;
+            std::vector<bool> seen(256, false);
+            std::size_t nDistinct = 0;
+            for (const std::uint8_t index : frame.indices) {
+                nDistinct += seen[index] ? 0 : 1;
+                seen[index] = true;
+                nPastTable += index >= frame.Table().size() ? 1 : 0;
+            }
+            if (frame.indices.size() >= 6) {
+                EXPECT_GE(nDistinct, 3u) << c.name << ", frame " << i;
+            }
+        }
+        EXPECT_GT(nPastTable, 0u) << c.name << ": no index past a table";
+        // What the case shows at its end is more than the empty screen.
+        const std::vector<std::uint32_t> last = ModelAfter(c.width, c.height, c.frames, c.frames.size() - 1);
+        EXPECT_NE(last, std::vector<std::uint32_t>(last.size(), kKey)) << c.name;
+    }
+}
+
 TEST(FrameComposition, EveryFrameMatchesTheModelPixelForPixel)
 {
-    for (const CompositionCase& c : kCases) {
+    for (const CompositionCase& c : frame_model::CompositionCases()) {
         FrameCompositor compositor(c.width, c.height, kKey);
         for (std::size_t i = 0; i < c.frames.size(); ++i) {
             compositor.Compose(c.frames[i].Image());
@@ -56,7 +84,7 @@ TEST(FrameComposition, EveryFrameMatchesTheModelPixelForPixel)
 
 TEST(FrameComposition, ARestartEmptiesTheCanvasAndForgetsThePendingDisposal)
 {
-    const CompositionCase& c = kCases[2];
+    const CompositionCase& c = frame_model::CompositionCases()[2];
     FrameCompositor compositor(c.width, c.height, kKey);
     for (const TestFrame& frame : c.frames)
         compositor.Compose(frame.Image());
@@ -68,7 +96,7 @@ TEST(FrameComposition, ARestartEmptiesTheCanvasAndForgetsThePendingDisposal)
 
 TEST(FrameComposition, FramesLandInTheCallersPixelsWhenGivenThem)
 {
-    const CompositionCase& c = kCases[6];
+    const CompositionCase& c = frame_model::CompositionCases()[6];
     std::vector<std::uint32_t> bitmap(static_cast<std::size_t>(c.width * c.height), 0x00ABCDEF);
     FrameCompositor compositor(c.width, c.height, kKey, bitmap.data());
     EXPECT_EQ(bitmap, std::vector<std::uint32_t>(bitmap.size(), kKey)) << "filled with the key at once";
@@ -143,7 +171,7 @@ TEST(FrameComposition, ReservedDisposalMethodsActAsNone)
 // A player over a sequence whose third frame cannot be decoded.
 TEST(FramePlaying, ADamagedThirdFrameEndsOnTheSecond)
 {
-    const CompositionCase& c = kCases[5];
+    const CompositionCase& c = frame_model::CompositionCases()[5];
     int nDecodes = 0;
     auto decode = [&](std::size_t n, FrameImage& frame) {
         ++nDecodes;
@@ -174,7 +202,7 @@ TEST(FramePlaying, ADamagedThirdFrameEndsOnTheSecond)
 
 TEST(FramePlaying, EachLoopStartsFromTheEmptyScreen)
 {
-    const CompositionCase& c = kCases[1];
+    const CompositionCase& c = frame_model::CompositionCases()[1];
     auto decode = [&](std::size_t n, FrameImage& frame) {
         frame = c.frames[n].Image();
         return true;
@@ -191,7 +219,7 @@ TEST(FramePlaying, EachLoopStartsFromTheEmptyScreen)
 
 TEST(FramePlaying, SkippingToTheEndComposesEveryFrame)
 {
-    for (const CompositionCase& c : kCases) {
+    for (const CompositionCase& c : frame_model::CompositionCases()) {
         auto decode = [&](std::size_t n, FrameImage& frame) {
             frame = c.frames[n].Image();
             return true;

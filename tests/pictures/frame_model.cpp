@@ -4,10 +4,6 @@
 
 namespace frame_model {
 
-const std::vector<std::uint32_t> kGlobal = {0x00FFF4D6, 0x00181C48, 0x00C00000, 0x0000A000};
-const std::vector<std::uint32_t> kLocal = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0,
-                                           0x00D0E0F0, 0x00111111, 0x00222222, 0x00333333};
-
 pictures::FrameImage TestFrame::Image() const
 {
     pictures::FrameImage image;

@@ -2,6 +2,8 @@
 // Small frame sequences and an independent model of how they compose, for
 // the compositor's tests and the frame reader's.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,8 +15,22 @@ using pictures::Disposal;
 
 constexpr std::uint32_t kKey = 0x00FFF4D6;
 // Two colour tables: a global one, and a local one of other colours.
-extern const std::vector<std::uint32_t> kGlobal;
-extern const std::vector<std::uint32_t> kLocal;
+// Constant data, so that a table of cases built while the program starts
+// (in any file, in any order) already sees them.
+inline constexpr std::array<std::uint32_t, 4> kGlobal = {0x00FFF4D6, 0x00181C48, 0x00C00000, 0x0000A000};
+inline constexpr std::array<std::uint32_t, 8> kLocal = {0x00102030, 0x00405060, 0x00708090, 0x00A0B0C0,
+                                                        0x00D0E0F0, 0x00111111, 0x00222222, 0x00333333};
+
+// One of the two tables, borrowed.
+struct ColourTable {
+    const std::uint32_t* colours;
+    std::size_t nColours;
+    std::size_t size() const { return nColours; }
+    const std::uint32_t* data() const { return colours; }
+    const std::uint32_t* begin() const { return colours; }
+    const std::uint32_t* end() const { return colours + nColours; }
+    std::uint32_t operator[](std::size_t i) const { return colours[i]; }
+};
 
 struct TestFrame {
     int left = 0;
@@ -28,7 +44,7 @@ struct TestFrame {
     std::vector<std::uint8_t> indices;  // in the data's row order
     int delayHundredths = 50;
 
-    const std::vector<std::uint32_t>& Table() const { return local ? kLocal : kGlobal; }
+    ColourTable Table() const { return local ? ColourTable{kLocal.data(), kLocal.size()} : ColourTable{kGlobal.data(), kGlobal.size()}; }
     pictures::FrameImage Image() const;
 };
 

@@ -30,7 +30,8 @@ void Word(std::string& out, unsigned value)
     out += static_cast<char>((value >> 8) & 0xFF);
 }
 
-void Table(std::string& out, const std::vector<std::uint32_t>& colours)
+template <typename Colours>
+void Table(std::string& out, const Colours& colours)
 {
     for (const std::uint32_t colour : colours) {
         out += static_cast<char>((colour >> 16) & 0xFF);
@@ -51,25 +52,34 @@ std::string ImageData(const std::vector<std::uint8_t>& indices)
 struct GifShape {
     int nLoopCount = pictures::kNoLoopCount;  // none: no application extension
     bool bAnimExts = false;                    // the other name of the looping extension
+    int nLaterLoopCount = pictures::kNoLoopCount;  // a second looping extension, after the first frame
+    bool bGlobalTable = true;
 };
+
+void LoopExtension(std::string& gif, int nLoopCount, bool bAnimExts)
+{
+    gif += "\x21\xFF\x0B";
+    gif += bAnimExts ? "ANIMEXTS1.0" : "NETSCAPE2.0";
+    gif += "\x03\x01";
+    Word(gif, static_cast<unsigned>(nLoopCount));
+    gif += '\0';
+}
 
 std::string MakeAnimatedGif(int width, int height, const std::vector<TestFrame>& frames, GifShape shape = {})
 {
     std::string gif = "GIF89a";
     Word(gif, static_cast<unsigned>(width));
     Word(gif, static_cast<unsigned>(height));
-    gif += static_cast<char>(0x81);  // a global table of 4 colours
+    gif += static_cast<char>(shape.bGlobalTable ? 0x81 : 0);  // a global table of 4 colours
     gif += '\0';
     gif += '\0';
-    Table(gif, frame_model::kGlobal);
-    if (shape.nLoopCount != pictures::kNoLoopCount) {
-        gif += "\x21\xFF\x0B";
-        gif += shape.bAnimExts ? "ANIMEXTS1.0" : "NETSCAPE2.0";
-        gif += "\x03\x01";
-        Word(gif, static_cast<unsigned>(shape.nLoopCount));
-        gif += '\0';
-    }
+    if (shape.bGlobalTable)
+        Table(gif, frame_model::kGlobal);
+    if (shape.nLoopCount != pictures::kNoLoopCount)
+        LoopExtension(gif, shape.nLoopCount, shape.bAnimExts);
     for (const TestFrame& frame : frames) {
+        if (&frame == &frames[0] + 1 && shape.nLaterLoopCount != pictures::kNoLoopCount)
+            LoopExtension(gif, shape.nLaterLoopCount, false);
         gif += "\x21\xF9\x04";
         const bool bTransparent = frame.transparent != pictures::kNoTransparency;
         gif += static_cast<char>((static_cast<int>(frame.disposal) << 2) | (bTransparent ? 1 : 0));
@@ -121,12 +131,18 @@ std::vector<std::vector<std::uint32_t>> Played(const std::string& gif, std::size
 }
 
 // The model's key is the global table's first colour: make each case's
-// first frame start with that index, as the sample pictures do.
+// first frame start with that index, as the sample pictures do. The model's
+// indices past a table (which the compositor skips) are refused in a GIF's
+// data: they become indices within it, as an encoder writes them.
 std::vector<TestFrame> WithKeyFirst(std::vector<TestFrame> frames)
 {
     frames[0].indices[0] = 0;
     frames[0].local = false;
     frames[0].transparent = pictures::kNoTransparency;
+    for (TestFrame& frame : frames) {
+        for (std::uint8_t& index : frame.indices)
+            index = static_cast<std::uint8_t>(index % frame.Table().size());
+    }
     return frames;
 }
 
@@ -155,6 +171,10 @@ TEST(GifFrames, TheWalkReadsTheScreenTheDelaysAndTheLoopCount)
         {{3, false}, 3},
         {{65535, false}, 65535},
         {{2, true}, 2},
+        // The first looping extension counts, wherever a later one stands.
+        {{4, false, 9}, 4},
+        {{0, false, 9}, 0},
+        {{pictures::kNoLoopCount, false, 9}, 9},
     };
     for (const auto& [shape, nLoopCount] : kShapes) {
         const std::string gif = MakeAnimatedGif(6, 5, frames, shape);
@@ -217,6 +237,81 @@ TEST(GifFrames, ADamagedThirdFrameEndsTheAnimationOnTheSecond)
     EXPECT_EQ(canvases.back(), ModelAfter(c.width, c.height, frames, 1));
 }
 
+// The offset of frame n's image data (its first sub-block) in a GIF made
+// by MakeAnimatedGif.
+std::size_t DataOffset(const std::string& gif, const std::vector<TestFrame>& frames, std::size_t n)
+{
+    std::size_t at = 0;
+    for (std::size_t i = 0; i <= n; ++i)
+        at = gif.find("\x2C", gif.find("\x21\xF9\x04", at) + 8);
+    return at + 10 + (frames[n].local ? 24 : 0) + 1;
+}
+
+// A later frame that the proof refuses ends the animation on the frame
+// before it, before the first frame shows: it is never decoded again.
+TEST(GifFrames, ALaterFrameTheProofRefusesEndsTheAnimationBeforeIt)
+{
+    const CompositionCase& c = frame_model::CompositionCases()[5];
+    const std::vector<TestFrame> frames = WithKeyFirst(c.frames);
+    const std::string plays = MakeAnimatedGif(c.width, c.height, frames);
+    // The second frame (local table of 8) with an index past it; the third
+    // (global table of 4) with one past that.
+    std::vector<TestFrame> pastLocal = frames;
+    pastLocal[1].indices[4] = 8;
+    std::vector<TestFrame> pastGlobal = frames;
+    pastGlobal[2].indices[3] = 4;
+    // The second frame's data flooded with clear codes before its end code.
+    std::string flooded = plays;
+    {
+        std::vector<unsigned> codes{kClear};
+        codes.insert(codes.end(), frames[1].indices.begin(), frames[1].indices.end());
+        codes.insert(codes.end(), 20000, kClear);
+        codes.push_back(kClear + 1);
+        const std::size_t at = DataOffset(plays, frames, 1);
+        const std::size_t nOld = ImageData(frames[1].indices).size();
+        flooded = plays.substr(0, at) + pictures_test::PackLzwCodes(kCodeSize, codes) + plays.substr(at + nOld);
+    }
+    // No global table: the first frame has its own, the third none at all.
+    std::vector<TestFrame> noTable = frames;
+    noTable[0].local = true;
+    GifShape noGlobalTable;
+    noGlobalTable.bGlobalTable = false;
+    // Columns: what, the bytes, the frames proven.
+    const struct {
+        const char* what;
+        std::string gif;
+        std::size_t nProven;
+    } kRows[] = {
+        {"every frame whole", plays, 4},
+        {"an index past the second frame's local table", MakeAnimatedGif(c.width, c.height, pastLocal), 1},
+        {"an index past the global table in the third", MakeAnimatedGif(c.width, c.height, pastGlobal), 2},
+        {"20,000 clear codes in the second frame", flooded, 1},
+        {"the third frame without any colour table", MakeAnimatedGif(c.width, c.height, noTable, noGlobalTable), 2},
+    };
+    for (const auto& row : kRows) {
+        GifFrameReader reader;
+        ASSERT_TRUE(reader.Open(Bytes(row.gif), row.gif.size())) << row.what;
+        EXPECT_EQ(reader.FrameCount(), 4u) << row.what;
+        EXPECT_EQ(reader.ProvenCount(), row.nProven) << row.what;
+        pictures::FrameImage image;
+        if (row.nProven < 4) {
+            EXPECT_FALSE(reader.Decode(row.nProven, image)) << row.what;
+        }
+        std::size_t nEnd = 0;
+        const auto canvases = Played(row.gif, &nEnd);
+        ASSERT_EQ(canvases.size(), row.nProven) << row.what;
+        EXPECT_EQ(nEnd, row.nProven - 1) << row.what;
+        // The model's key is the global table's first colour: without that
+        // table, the canvas starts from another key.
+        if (row.gif != kRows[4].gif) {
+            EXPECT_EQ(canvases.back(), ModelAfter(c.width, c.height, frames, row.nProven - 1)) << row.what;
+        }
+        const pictures::PlayCheck check = pictures::CheckPlay(Bytes(row.gif), row.gif.size());
+        EXPECT_EQ(check.problem, row.nProven == 4 ? pictures::PlayProblem::None : pictures::PlayProblem::FrameDamaged)
+            << row.what;
+    }
+}
+
 TEST(GifFrames, DataCutOffInTheThirdFrameEndsOnTheSecond)
 {
     const CompositionCase& c = frame_model::CompositionCases()[0];
@@ -244,10 +339,17 @@ TEST(GifFrames, AFrameOfMorePixelsThanTheScreenIsNotDecoded)
     GifFrameReader reader;
     ASSERT_TRUE(reader.Open(Bytes(gif), gif.size()));
     pictures::FrameImage image;
+    EXPECT_EQ(reader.ProvenCount(), 1u);
     EXPECT_TRUE(reader.Decode(0, image));
     EXPECT_FALSE(reader.Decode(1, image)) << "9 pixels on a screen of 8";
-    EXPECT_TRUE(reader.Decode(2, image)) << "8 pixels, reaching past the screen";
+    EXPECT_FALSE(reader.Decode(2, image)) << "8 pixels, but after the frame that ends the animation";
     EXPECT_FALSE(reader.Decode(3, image)) << "no such frame";
+    // Without the large frame, the one reaching past the screen decodes.
+    frames.erase(frames.begin() + 1);
+    const std::string fits = MakeAnimatedGif(4, 2, frames);
+    ASSERT_TRUE(reader.Open(Bytes(fits), fits.size()));
+    EXPECT_EQ(reader.ProvenCount(), 2u);
+    EXPECT_TRUE(reader.Decode(1, image)) << "8 pixels, reaching past the screen";
 }
 
 // The bytes of a case's GIF with the third frame's first code after the

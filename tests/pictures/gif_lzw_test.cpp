@@ -34,6 +34,10 @@ const char* Name(LzwDamage damage)
         return "too few pixels";
     case LzwDamage::NoEndCode:
         return "no end code";
+    case LzwDamage::IndexPastTable:
+        return "index past the table";
+    case LzwDamage::ClearFlood:
+        return "clear flood";
     }
     return "?";
 }
@@ -121,6 +125,48 @@ TEST(GifLzw, ChecksCodesPixelsAndTheEndCodeAlike)
         if (!c.pixels.empty()) {
             EXPECT_EQ(std::string(reinterpret_cast<const char*>(pixels.Data()), pixels.Size()), c.pixels) << c.name;
         }
+    }
+}
+
+// An index the colour table has no colour for, and clear codes that give
+// no pixels, are damage however whole the codes are otherwise.
+TEST(GifLzw, IndicesPastTheTableAndFloodsOfClearCodesAreDamage)
+{
+    std::vector<unsigned> flood(100000, 4);
+    flood.push_back(1);
+    flood.push_back(5);
+    std::vector<unsigned> floodAfterPixels = {4, 1, 2, 3, 0};
+    floodAfterPixels.insert(floodAfterPixels.end(), 50000, 4);
+    floodAfterPixels.push_back(5);
+    // columns: name, codes (code size 2), declared pixels, table entries, damage
+    const struct {
+        const char* name;
+        std::vector<unsigned> codes;
+        size_t nPixels;
+        unsigned nColours;
+        LzwDamage expected;
+    } kRows[] = {
+        {"both indices of two colours", {4, 0, 1, 5}, 2, 2, LzwDamage::None},
+        {"every index of four colours", {4, 0, 1, 2, 3, 5}, 4, 4, LzwDamage::None},
+        {"index 2 of two colours", {4, 0, 2, 5}, 2, 2, LzwDamage::IndexPastTable},
+        {"the first code after the clear past the table", {4, 3, 5}, 1, 2, LzwDamage::IndexPastTable},
+        {"past the table after an entry", {4, 1, 1, 6, 3, 5}, 5, 3, LzwDamage::IndexPastTable},
+        {"a clear code every two indices", {4, 0, 1, 4, 1, 0, 4, 1, 5}, 5, 2, LzwDamage::None},
+        {"a clear code after every pixel", {4, 1, 4, 1, 4, 1, 4, 5}, 3, 4, LzwDamage::None},
+        {"two clear codes before the first pixel", {4, 4, 1, 5}, 1, 4, LzwDamage::ClearFlood},
+        {"three clear codes after one pixel", {4, 1, 4, 4, 4, 1, 5}, 2, 4, LzwDamage::ClearFlood},
+        {"100,000 clear codes before a pixel", flood, 1, 4, LzwDamage::ClearFlood},
+        {"50,000 clear codes after the pixels", floodAfterPixels, 4, 4, LzwDamage::ClearFlood},
+    };
+    for (const auto& row : kRows) {
+        const GuardedBytes data(PackLzwCodes(2, row.codes));
+        const pictures::LzwOutcome verified =
+            DecodeGifLzw(2, data.Data(), data.Size(), row.nPixels, nullptr, row.nColours);
+        EXPECT_STREQ(Name(verified.damage), Name(row.expected)) << row.name << " (verified)";
+        const GuardedBytes pixels(std::string(row.nPixels, '\x7F'));
+        const pictures::LzwOutcome decoded = DecodeGifLzw(2, data.Data(), data.Size(), row.nPixels,
+                                                          const_cast<unsigned char*>(pixels.Data()), row.nColours);
+        EXPECT_STREQ(Name(decoded.damage), Name(row.expected)) << row.name << " (decoded)";
     }
 }
 

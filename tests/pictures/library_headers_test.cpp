@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pictures/resource_tree.h"
+
 #include <cstdint>
 #include <string>
 
@@ -170,6 +172,82 @@ TEST(LibraryHeaders, SectionsOnPagesAreTold)
     for (const Case& c : cases) {
         const GuardedBytes head(c.bytes.data(), std::min(c.bytes.size(), kSectionAt + 80));
         EXPECT_EQ(pictures::SectionsStartOnPages(head.Data(), head.Size()), c.bOnPages) << c.name;
+    }
+}
+
+// The bound on sections where the whole table lies in the headers: the
+// 97th section is refused for itself, not for leaving the head.
+TEST(LibraryHeaders, SectionsAreBoundedAt96)
+{
+    struct Case {
+        unsigned nSections;
+        LibraryHeaders expected;
+    };
+    // columns: sections in the table, the check's answer
+    const Case cases[] = {{2, LibraryHeaders::Fit}, {96, LibraryHeaders::Fit}, {97, LibraryHeaders::Sections},
+                          {98, LibraryHeaders::Sections}};
+    for (const Case& c : cases) {
+        const size_t nTableEnd = kSectionAt + 40 * c.nSections;
+        const size_t nHeaders = (nTableEnd + 0x1FF) & ~size_t{0x1FF};
+        std::string bytes = Library();
+        bytes.resize(nHeaders + 0x200, '\0');
+        Put(bytes, kFileHeaderAt + 2, c.nSections, 2);
+        Put(bytes, kOptionalAt + 60, static_cast<std::uint32_t>(nHeaders), 4);
+        for (unsigned i = 0; i < c.nSections; ++i) {
+            bytes.replace(kSectionAt + 40 * i, 40, bytes.substr(kSectionAt, 40));
+            Put(bytes, kSectionAt + 40 * i + 20, static_cast<std::uint32_t>(nHeaders), 4);
+        }
+        const GuardedBytes head(bytes.data(), nTableEnd);
+        EXPECT_STREQ(Name(CheckLibraryHeaders(head.Data(), head.Size(), bytes.size())), Name(c.expected))
+            << c.nSections << " sections";
+    }
+}
+
+// The section that holds the resource directory, and how much of it both
+// the file and the mapped image hold: past its raw data the image holds
+// zeros that the library never wrote, past its virtual size nothing.
+TEST(LibraryHeaders, TheResourceSectionIsWhatFileAndImageBothHold)
+{
+    constexpr size_t kResourceEntryAt = kOptionalAt + 112 + 2 * 8;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool bFound;
+        std::uint32_t nBytes = 0;
+        std::uint32_t nDirectoryAt = 0;
+    };
+    const auto with = [](std::initializer_list<std::pair<size_t, std::uint32_t>> fields) {
+        std::string bytes = With(kResourceEntryAt, 0x1010, 4);
+        for (const auto& field : fields)
+            Put(bytes, field.first, field.second, 4);
+        return bytes;
+    };
+    // columns: name, the headers, whether a section holds the directory, its proven size, the directory's offset
+    const Case cases[] = {
+        {"as_linked", with({}), true, 0x200, 0x10},
+        {"virtual_size_above_the_raw", with({{kSectionAt + 8, 0x1000}}), true, 0x200, 0x10},
+        {"virtual_size_below_the_raw", with({{kSectionAt + 8, 0x180}}), true, 0x180, 0x10},
+        {"virtual_size_0", with({{kSectionAt + 8, 0}}), true, 0x200, 0x10},
+        {"directory_at_the_section_start", with({{kResourceEntryAt, 0x1000}}), true, 0x200, 0},
+        {"directory_at_its_raw_end", with({{kSectionAt + 8, 0x1000}, {kResourceEntryAt, 0x1200}}), false},
+        {"directory_at_its_virtual_end", with({{kSectionAt + 8, 0x100}, {kResourceEntryAt, 0x1100}}), false},
+        {"directory_before_the_section", with({{kResourceEntryAt, 0xFFF}}), false},
+        {"no_resource_directory", with({{kResourceEntryAt, 0}}), false},
+        {"two_data_directories", with({{kOptionalAt + 108, 2}}), false},
+        {"section_past_the_image", with({{kOptionalAt + 56, 0x11FF}}), false},
+        {"section_to_the_image_end", with({{kOptionalAt + 56, 0x1200}}), true, 0x200, 0x10},
+        {"headers_unfit", with({{kPeAt, 0}}), false},
+    };
+    for (const Case& c : cases) {
+        const GuardedBytes head(c.bytes.data(), kSectionAt + 40);
+        const pictures::ResourceSectionPlace place = pictures::LocateResourceSection(head.Data(), head.Size());
+        EXPECT_EQ(place.bFound, c.bFound) << c.name;
+        if (!place.bFound || !c.bFound)
+            continue;
+        EXPECT_EQ(place.nRva, 0x1000u) << c.name;
+        EXPECT_EQ(place.nFileAt, 0x400u) << c.name;
+        EXPECT_EQ(place.nBytes, c.nBytes) << c.name;
+        EXPECT_EQ(place.nDirectoryAt, c.nDirectoryAt) << c.name;
     }
 }
 

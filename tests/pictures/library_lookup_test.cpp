@@ -112,7 +112,7 @@ TEST(LibraryLookup, ReasonsSayWhetherTheFolderStandsIn)
         {LookupOutcome::PastLastId, PictureRefusal::None,
          L"past the last resource id: the picture folder's picture is shown"},
         {LookupOutcome::Missing, PictureRefusal::None, L"no picture resource: the picture folder's picture is shown"},
-        {LookupOutcome::Outside, PictureRefusal::None, L"its resource's data lies outside the file"},
+        {LookupOutcome::Outside, PictureRefusal::None, L"damaged: its resource's entry or data lies outside the library's resources"},
         {LookupOutcome::Refused, PictureRefusal::Truncated, pictures::DescribePictureRefusal(PictureRefusal::Truncated)},
         {LookupOutcome::Refused, PictureRefusal::TooLarge, pictures::DescribePictureRefusal(PictureRefusal::TooLarge)},
     };

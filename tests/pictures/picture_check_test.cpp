@@ -73,6 +73,18 @@ std::string Bmp(long nWidth, long nHeight, unsigned nBitCount, size_t nPixelByte
     return bmp + std::string(nPixelBytes, '\0');
 }
 
+// A BMP with the 12-byte core header: 16-bit width and height, planes,
+// bit count, and no compression field.
+std::string CoreBmp(unsigned nWidth, unsigned nHeight, unsigned nBitCount, size_t nPixelBytes)
+{
+    auto word = [](unsigned v) { return std::string{static_cast<char>(v), static_cast<char>(v >> 8)}; };
+    const size_t nPixelsAt = 14 + 12;
+    std::string bmp = "BM" + word(static_cast<unsigned>(nPixelsAt + nPixelBytes)) + word(0) + word(0) + word(0) +
+                      word(static_cast<unsigned>(nPixelsAt)) + word(0);
+    bmp += word(12) + word(0) + word(nWidth) + word(nHeight) + word(1) + word(nBitCount);
+    return bmp + std::string(nPixelBytes, '\0');
+}
+
 TEST(PictureCheck, DeclaredSizesAndStructureDecide)
 {
     const std::string tiny = test_support::MakeTinyGif();
@@ -174,6 +186,19 @@ TEST(PictureCheck, DeclaredSizesAndStructureDecide)
              bytes[15] = bytes[16] = bytes[17] = '\xFF';
              return bytes;
          }(), PictureRefusal::Truncated},
+        // The core header: its 16-bit sizes read as such, its rows bounded alike.
+        {"bmp_core", CoreBmp(5, 3, 24, 3 * 16), PictureRefusal::None},
+        {"bmp_core_rows_cut", CoreBmp(5, 3, 24, 3 * 16 - 1), PictureRefusal::Truncated},
+        {"bmp_core_width_past_bound", CoreBmp(kSide + 1, 3, 24, 3 * 3076), PictureRefusal::TooLarge},
+        {"bmp_core_height_past_bound", CoreBmp(1, kSide + 1, 24, (kSide + 1) * 4), PictureRefusal::TooLarge},
+        {"bmp_core_bit_count_7", CoreBmp(5, 3, 7, 3 * 16), PictureRefusal::Malformed},
+        {"bmp_core_width_0", CoreBmp(0, 3, 24, 0), PictureRefusal::Malformed},
+        {"bmp_core_cut_in_its_header", CoreBmp(5, 3, 24, 3 * 16).substr(0, 14 + 11), PictureRefusal::Truncated},
+        {"bmp_header_size_13", [] {
+             std::string bytes = CoreBmp(5, 3, 24, 3 * 16);
+             bytes[14] = 13;
+             return bytes;
+         }(), PictureRefusal::Malformed},
         {"jpeg", "\xFF\xD8\xFF\xE0" + std::string(64, '\0'), PictureRefusal::UnknownFormat},
         {"icon", std::string("\0\0\1\0\1\0", 6) + std::string(64, '\0'), PictureRefusal::UnknownFormat},
         {"placeable_metafile", "\xD7\xCD\xC6\x9A" + std::string(64, '\0'), PictureRefusal::UnknownFormat},

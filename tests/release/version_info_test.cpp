@@ -1,7 +1,8 @@
 // The version information of the released binaries, read as a host's
 // installer, Explorer's properties or a crash report reads it: through
 // GetFileVersionInfoW on the built files. All of it comes from the one
-// project version (CMakeLists.txt), handed to this test as numbers.
+// project version (CMakeLists.txt), handed to this test as numbers, and
+// name the commit the build was configured from.
 
 #include <windows.h>
 
@@ -97,6 +98,7 @@ TEST(VersionInfo, EachReleasedBinaryCarriesTheProjectVersion)
         EXPECT_EQ(info.String(L"ProductVersion"), kVersion);
         EXPECT_EQ(info.String(L"FileDescription"), row.description);
         EXPECT_EQ(info.String(L"OriginalFilename"), row.file);
+        EXPECT_EQ(info.String(L"Comments"), std::wstring(L"source commit " LUMBEK_SOURCE_COMMIT));
         EXPECT_EQ(info.String(L"LegalCopyright").rfind(L"Copyright \u00A9 ", 0), 0u)
             << testing::PrintToString(info.String(L"LegalCopyright"));
     }

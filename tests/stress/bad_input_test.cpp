@@ -10,6 +10,7 @@
 #include <ole2.h>
 #include <olectl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -25,6 +26,7 @@
 #include "pictures/picture_check.h"
 #include "tests/support/plugin_runs.h"
 #include "tests/stress/process_readings.h"
+#include "tests/pictures/lzw_codes.h"
 #include "tests/support/gif_bytes.h"
 #include "tests/support/host_harness.h"
 #include "tests/support/paths.h"
@@ -88,6 +90,7 @@ enum class Source {
     IndexWithoutTerminator,  // U+4E00 U+6C38, no zero unit
     OddSizeIndex,            // U+4E00 U+6C38 and one byte more
     IndexPastResourceIds,    // 65,500 units 1, 2, 3 ...: positions from 65,436 have no resource id
+    SurrogateEntry,          // U+4E00 U+D840: a half of 𠀀 and its 1,023 neighbours, which is no character
     EmptyGif,                // GIF 100 and 101 of 0 bytes
     TruncatedGif,            // GIF 101 cut after 40 bytes
     RandomGif,               // GIF 101 of random bytes
@@ -102,6 +105,9 @@ enum class Source {
     GifSize40000000,
     GifSizeFFFFFFFF,
     GifAddressOutside,
+    // GIF 101's language entry declares its data entry 0x7F000000 bytes
+    // further on, 2 GiB past the image; the system's resource calls fault there.
+    GifDataEntryPast2GiB,
     // GIF 101 declares a huge picture in a few bytes (one pixel of codes).
     GifScreen30000,          // a 30000x30000 screen and frame, whole
     GifScreen30000Cut,       // the same, cut off before its trailer
@@ -113,6 +119,7 @@ enum class Source {
     GifBitFlips,             // framed_600x300 with a bit of every 61st byte of its data flipped
     GifZeroedData,           // ... with its data zeroed
     GifRandomData,           // ... with its data random
+    GifIndexPastTable,       // 64x64 of index 3 with a table of two colours, its top-left pixel index 0
     // mirta.dll itself.
     IndexOf3GiBOfZeros,      // the index declares 3 GiB inside a zero-filled virtual section
     OptionalHeaderSize0,     // the optional header's declared size is 0
@@ -315,6 +322,20 @@ std::string Flooded(Flood flood, size_t nBlocks)
     return gif.substr(0, nDataEnd) + blocks + gif.substr(nDataEnd);
 }
 
+// A 64x64 GIF with the two-colour table of MakeGif whose pixels are all
+// index 3 but the top-left one (index 0, so that the key is a colour of the
+// table): whole LZW data, every index but one past the table.
+std::string WithIndicesPastTheTable()
+{
+    const std::string whole = test_support::MakeGif(64, 64, {{0, 0, 64, 64}});
+    const size_t nDataAt = 13 + 6 + 10 + 1;  // screen, table, descriptor, code size
+    std::vector<unsigned> codes(64 * 64 + 2, 3);
+    codes.front() = 4;
+    codes[1] = 0;
+    codes.back() = 5;
+    return whole.substr(0, nDataAt) + pictures_test::PackLzwCodes(2, codes) + "\x3B";
+}
+
 // A GIF of one frame at the bound, kMaxPictureSide square, whose data holds
 // one pixel: what the decoder would allocate a whole frame for.
 std::string AtTheBoundWithOnePixel()
@@ -480,6 +501,9 @@ private:
         case Source::IndexWithoutTerminator:
             Check(ReplaceIndex(base, {0x4E00, 0x6C38}));
             break;
+        case Source::SurrogateEntry:
+            Check(ReplaceIndex(base, {0x4E00, 0xD840, 0}));
+            break;
         case Source::OddSizeIndex:
             Check(ReplaceIndex(base, {0x4E00, 0x6C38}, "A"));
             break;
@@ -521,6 +545,10 @@ private:
             Check(PatchEntry(library, pictures::kPictureType, pictures::PictureResourceId(1),
                              static_cast<int>(source) - static_cast<int>(Source::GifSizePastEnd)));
             break;
+        case Source::GifDataEntryPast2GiB:
+            Check(test_support::MoveDataEntry(library, pictures::kPictureType, pictures::PictureResourceId(1),
+                                              0x7F000000));
+            break;
         case Source::GifScreen30000:
         case Source::GifScreen30000Cut:
         case Source::GifFrames16000:
@@ -547,6 +575,9 @@ private:
         case Source::GifZeroedData:
             Check(SetGif(base, source,
                          WithImageData(test_support::FixtureGif(L"framed_600x300"), [](size_t, char) { return '\0'; })));
+            break;
+        case Source::GifIndexPastTable:
+            Check(SetGif(base, source, WithIndicesPastTheTable()));
             break;
         case Source::GifRandomData: {
             std::mt19937 rng(61);
@@ -816,6 +847,15 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          Shows::Library, kOneUnit},
         {"index_past_ids_early_position", Source::IndexPastResourceIds, true, L"\x0002", kGbkYong, Base::Given,
          nullptr, Shows::Library, kOneUnit},
+        // A character beyond the BMP, or a lone half of one, is never taken
+        // for the library's entry of its first unit: the folder's file, or
+        // blank.gif, or the file of characters no name can hold.
+        {"index_surrogate_entry_pair", Source::SurrogateEntry, true, L"\U00020000", kGbkYong, Base::Given, nullptr,
+         Shows::Blank, kOneUnit},
+        {"index_surrogate_entry_lone_half", Source::SurrogateEntry, true, L"\xD840", kGbkYong, Base::Given, nullptr,
+         Shows::NoStem, kOneUnit},
+        {"index_surrogate_entry_character_beside", Source::SurrogateEntry, true, L"\u4E00", kGbkYong, Base::Given,
+         nullptr, Shows::Library, kOneUnit},
         // Unit 65,437 stands at position 65,436: 100 + 65,436 is no resource id.
         {"index_past_ids_late_position", Source::IndexPastResourceIds, true, L"\xFF9D", kGbkYong, Base::Given,
          nullptr, Shows::Blank, kOneUnit},
@@ -854,6 +894,12 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          L"\u6C38", Shows::Hatch, kOneUnit},
         {"gif_address_outside_other_picture", Source::GifAddressOutside, true, L"\u4E00", kGbkYong, Base::Given,
          nullptr, Shows::Library, kOneUnit},
+        {"gif_data_entry_past_2_GiB_at_open", Source::GifDataEntryPast2GiB, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
+        {"gif_data_entry_past_2_GiB_at_lookup", Source::GifDataEntryPast2GiB, true, L"\u4E00", kGbkYong,
+         Base::Given, L"\u6C38", Shows::Hatch, kOneUnit},
+        {"gif_data_entry_past_2_GiB_other_picture", Source::GifDataEntryPast2GiB, true, L"\u4E00", kGbkYong,
+         Base::Given, nullptr, Shows::Library, kOneUnit},
         // Huge declared pictures, refused before any decode.
         {"gif_declares_30000_square", Source::GifScreen30000, true, L"\u6C38", kGbkYong, Base::Given, nullptr,
          Shows::Hatch, kOneUnit},
@@ -896,6 +942,10 @@ TEST(BadInput, NoRowCrashesHangsOrLeaksAndEachShowsItsPicture)
          kOneUnit},
         {"gif_data_random_at_lookup", Source::GifRandomData, true, L"\u4E00", kGbkYong, Base::Given, L"\u6C38",
          Shows::Hatch, kOneUnit},
+        // Colours only from the table: the platform's decoder would paint
+        // these pixels from memory the picture never described.
+        {"gif_indices_past_its_colour_table", Source::GifIndexPastTable, true, L"\u6C38", kGbkYong, Base::Given,
+         nullptr, Shows::Hatch, kOneUnit},
         // An index is copied up to its first terminator; a library the loader
         // would refuse is refused before it.
         {"index_declares_3_GiB_of_zeros", Source::IndexOf3GiBOfZeros, true, L"\u6C38", kGbkYong, Base::Given,
@@ -1041,6 +1091,128 @@ TEST(BadInput, ADamagedPictureLookedUpAgainCostsNothingMore)
     const ::testing::AssertionResult grown = stress::GrewWithinBounds(before, after, bounds);
     std::printf("[ figures  ] %d lookups of a damaged picture after the first:%s\n", kLookups, grown.message());
     EXPECT_TRUE(grown);
+}
+
+// The fields of a library file's resource tree, as the builder wrote them:
+// where each directory's counts, each entry's name and target, and each
+// data entry's address and size lie in the file.
+std::vector<size_t> ResourceTreeFields(const std::wstring& library)
+{
+    const std::string file = test_support::ReadFileBytes(library);
+    std::vector<size_t> fields;
+    if (file.size() < 0x400)
+        return fields;
+    const auto word = [&](size_t at) {
+        return at + 2 <= file.size() ? static_cast<unsigned>(static_cast<unsigned char>(file[at]) |
+                                                             (static_cast<unsigned char>(file[at + 1]) << 8))
+                                     : 0u;
+    };
+    const auto dword = [&](size_t at) { return static_cast<DWORD>(word(at) | (word(at + 2) << 16)); };
+    const size_t nPe = dword(0x3C);
+    const size_t nOptional = nPe + 24;
+    const DWORD nTreeRva = dword(nOptional + 112 + 2 * 8);
+    const size_t nTable = nOptional + word(nPe + 20);
+    size_t nRoot = 0;
+    for (size_t i = 0; i < word(nPe + 6); ++i) {
+        const size_t at = nTable + 40 * i;
+        if (nTreeRva >= dword(at + 12) && nTreeRva - dword(at + 12) < dword(at + 16))
+            nRoot = dword(at + 20) + (nTreeRva - dword(at + 12));
+    }
+    if (nRoot == 0)
+        return fields;
+    // Three levels of directories, then data entries.
+    std::vector<size_t> directories = {nRoot};
+    for (int level = 0; level < 3; ++level) {
+        std::vector<size_t> next;
+        for (const size_t at : directories) {
+            fields.push_back(at + 12);
+            const size_t nEntries = word(at + 12) + word(at + 14);
+            for (size_t e = 0; e < nEntries && e < 64; ++e) {
+                const size_t nEntryAt = at + 16 + 8 * e;
+                fields.push_back(nEntryAt);
+                fields.push_back(nEntryAt + 4);
+                next.push_back(nRoot + (dword(nEntryAt + 4) & 0x7FFFFFFF));
+            }
+        }
+        directories = next;
+    }
+    for (const size_t at : directories) {
+        fields.push_back(at);
+        fields.push_back(at + 4);
+    }
+    return fields;
+}
+
+// Libraries written by the builder, each changed at random where a hostile
+// author would (its resource tree, mostly) and opened through the plug-in:
+// every one ends in the library's picture or in what a missing or refused
+// one shows, with the host alive and the dialog closed as usual.
+TEST(BadInput, RandomlyDamagedLibrariesEndInAPictureOrNone)
+{
+    ASSERT_NE(test_support::Plugin().Query(), nullptr);
+    BaseFolder base;
+    ASSERT_TRUE(base.AddFolderPicture(LUMBEK_BLANK_PICTURE, L"framed_30x12"));
+    const std::wstring library = base.Plugin(LUMBEK_PICTURE_LIBRARY);
+    ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'\u4E00', L"framed_600x300"}, {L'\u6C38', L"framed_600x300"}}));
+    const std::string written = test_support::ReadFileBytes(library);
+    const std::vector<size_t> fields = ResourceTreeFields(library);
+    // The root, 2 types, 3 ids and 3 languages: 9 directories and 8 entries.
+    ASSERT_GE(fields.size(), 9u + 2 * 8 + 2 * 3) << "the library's resource tree was not found";
+    for (const size_t at : fields)
+        ASSERT_LE(at + 4, written.size());
+
+    std::mt19937 rng(29);
+    constexpr int kLibraries = 300;
+    HostWindow host;
+    int nShownLibrary = 0, nShownHatch = 0, nShownBlank = 0;
+    for (int n = 0; n < kLibraries; ++n) {
+        std::string bytes = written;
+        const int nChanges = 1 + static_cast<int>(rng() % 3);
+        std::string what;
+        for (int k = 0; k < nChanges; ++k) {
+            const unsigned kind = rng() % 5;
+            // A field of the tree, or any byte of the file.
+            const size_t at = kind < 4 ? fields[rng() % fields.size()] : rng() % bytes.size();
+            DWORD value = 0;
+            if (kind < 4)
+                std::memcpy(&value, &bytes[at], 4);
+            switch (kind) {
+            case 0: value = rng(); break;
+            case 1: value += 0x7F000000; break;
+            case 2: value ^= 0x80000000; break;
+            case 3: value = value + 8 * (1 + rng() % 8); break;
+            default: bytes[at] = static_cast<char>(rng()); break;
+            }
+            if (kind < 4)
+                std::memcpy(&bytes[at], &value, 4);
+            what += " " + std::to_string(kind) + "@" + std::to_string(at);
+        }
+        ASSERT_TRUE(test_support::WriteFileBytes(library, bytes));
+        COLORREF colour = CLR_INVALID;
+        const HostRun run = test_support::RunHostCall(
+            [&] { return test_support::Plugin().Query()(host.Hwnd(), L"\u6C38", kGbkYong, base.Path().c_str()); },
+            [&](DialogDriver& driver) {
+                test_support::PaintNow(driver);
+                colour = test_support::PaneCentre(driver);
+                test_support::CloseWithEscape(driver);
+            });
+        ASSERT_TRUE(test_support::RanAndClosed(run)) << "library " << n << ", changed" << what;
+        const bool bLibrary = LooksLike(colour, Shows::Library);
+        const bool bHatch = LooksLike(colour, Shows::Hatch);
+        const bool bBlank = LooksLike(colour, Shows::Blank);
+        EXPECT_TRUE(bLibrary || bHatch || bBlank) << "library " << n << ", changed" << what << ": the pane shows "
+                                                  << std::hex << colour;
+        nShownLibrary += bLibrary ? 1 : 0;
+        nShownHatch += bHatch ? 1 : 0;
+        nShownBlank += bBlank ? 1 : 0;
+    }
+    std::printf("[ figures  ] %d damaged libraries: %d showed the picture, %d no picture, %d blank.gif\n", kLibraries,
+                nShownLibrary, nShownHatch, nShownBlank);
+    // The changes must reach the tree: some libraries lose the picture, and
+    // changes the tree never reads leave it.
+    EXPECT_GT(nShownLibrary, 0);
+    EXPECT_GT(nShownHatch + nShownBlank, 0);
+    EXPECT_EQ(test_support::MappedViewsOf(LUMBEK_PICTURE_LIBRARY), 0);
 }
 
 }  // namespace

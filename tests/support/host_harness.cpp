@@ -146,26 +146,26 @@ HostWindow::~HostWindow()
 
 std::vector<HostNotification> HostWindow::Notifications() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    Locked lock(m_lock);
     return m_notifications;
 }
 
 std::vector<LRESULT> HostWindow::AnswerResults() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    Locked lock(m_lock);
     return m_answerResults;
 }
 
 void HostWindow::AnswerWith(const wchar_t* pszText)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    Locked lock(m_lock);
     m_answer = pszText != nullptr ? Answer::Text : Answer::Null;
     m_answerText = pszText != nullptr ? pszText : L"";
 }
 
 void HostWindow::StopAnswering()
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    Locked lock(m_lock);
     m_answer = Answer::None;
 }
 
@@ -174,7 +174,7 @@ void HostWindow::OnComposeQuery(HWND hDialog, const wchar_t* pszText)
     Answer answer = Answer::None;
     std::wstring answerText;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        Locked lock(m_lock);
         m_notifications.push_back(HostNotification{hDialog, pszText != nullptr ? pszText : L""});
         answer = m_answer;
         answerText = m_answerText;
@@ -184,7 +184,7 @@ void HostWindow::OnComposeQuery(HWND hDialog, const wchar_t* pszText)
     // From inside the handling, as a host that answers at once would.
     const LPARAM lText = answer == Answer::Text ? reinterpret_cast<LPARAM>(answerText.c_str()) : 0;
     const LRESULT nResult = ::SendMessageW(hDialog, WM_COMPOSE_QUERY, 0, lText);
-    std::lock_guard<std::mutex> lock(m_mutex);
+    Locked lock(m_lock);
     m_answerResults.push_back(nResult);
 }
 

@@ -13,13 +13,13 @@
 #include <windows.h>
 
 #include <functional>
-#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "lumbek.h"
 #include "res/resource.h"
+#include "tests/support/win32_threads.h"
 
 namespace test_support {
 
@@ -72,7 +72,7 @@ private:
     void OnComposeQuery(HWND hDialog, const wchar_t* pszText);
 
     HWND m_hWnd = nullptr;
-    mutable std::mutex m_mutex;
+    mutable Lock m_lock;
     std::vector<HostNotification> m_notifications;
     std::vector<LRESULT> m_answerResults;
     enum class Answer { None, Text, Null } m_answer = Answer::None;

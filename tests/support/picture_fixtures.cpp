@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace test_support {
 

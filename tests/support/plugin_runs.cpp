@@ -32,14 +32,35 @@ void PaintNow(const DialogDriver& driver)
     WaitForPaints(driver);
 }
 
+namespace {
+
+// Whether the window or any shown window inside it is still to be painted.
+bool AnyUpdateRegion(HWND hWnd)
+{
+    if (GetUpdateRect(hWnd, nullptr, FALSE))
+        return true;
+    bool bFound = false;
+    EnumChildWindows(
+        hWnd,
+        [](HWND hChild, LPARAM lParam) -> BOOL {
+            if (!IsWindowVisible(hChild) || !GetUpdateRect(hChild, nullptr, FALSE))
+                return TRUE;
+            *reinterpret_cast<bool*>(lParam) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&bFound));
+    return bFound;
+}
+
+}  // namespace
+
 void WaitForPaints(const DialogDriver& driver)
 {
     HWND hDialog = driver.Dialog();
-    HWND hPane = driver.Item(IDC_PICTURE);
-    DialogDriver::WaitUntil([&] {
-        return !IsWindow(hDialog) ||
-               (!GetUpdateRect(hDialog, nullptr, FALSE) && !GetUpdateRect(hPane, nullptr, FALSE));
-    });
+    // Every control, not the pane alone: the message below is answered
+    // before the paints still due, and a control painting meanwhile holds
+    // GDI objects that a reading on this thread would count.
+    DialogDriver::WaitUntil([&] { return !IsWindow(hDialog) || !AnyUpdateRegion(hDialog); });
     // A paint validates at its start: a message that does nothing, answered
     // once the dialog's thread is back in its loop, tells that it is done.
     DWORD_PTR nResult = 0;

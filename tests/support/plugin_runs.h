@@ -29,7 +29,7 @@ void WaitForPaints(const DialogDriver& driver);
 COLORREF PaneCentre(const DialogDriver& driver);
 
 // The pane with no picture: the middle pixel is hatch, the white between,
-// or the stand-in glyph's muted gray (kStandInColour, RGB(160, 160, 160)).
+// or the stand-in glyph's muted gray (kStandInColour, RGB(118, 118, 118)).
 bool ShowsNoPicture(COLORREF colour);
 
 }  // namespace test_support

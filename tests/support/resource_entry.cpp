@@ -28,6 +28,7 @@ WORD Word(const std::string& bytes, size_t at)
 // Where in the file the data entry of the resource lies, or 0.
 struct Located {
     size_t nEntryAt = 0;
+    size_t nLanguageAt = 0;  // where the language's entry (id, then the data entry's offset) lies
     DWORD nImageSize = 0;
 };
 
@@ -52,8 +53,9 @@ Located Locate(const std::string& bytes, const wchar_t* pszType, WORD nId)
     if (nRsrcAt == 0)
         return located;
 
-    // Finds, in the directory at nDir, the entry of this name (a text) or id.
-    auto find = [&](size_t nDir, const wchar_t* pszName, WORD nWantedId) -> DWORD {
+    // Finds, in the directory at nDir, the entry of this name (a text) or id:
+    // where it lies, or 0.
+    auto findAt = [&](size_t nDir, const wchar_t* pszName, WORD nWantedId) -> size_t {
         const WORD nNamed = Word(bytes, nDir + 12);
         const WORD nIds = Word(bytes, nDir + 14);
         for (size_t k = 0; k < static_cast<size_t>(nNamed) + nIds; ++k) {
@@ -70,9 +72,13 @@ Located Locate(const std::string& bytes, const wchar_t* pszType, WORD nId)
                 bMatch = (nName & 0x80000000) == 0 && (nWantedId == 0 || nName == nWantedId);
             }
             if (bMatch)
-                return Dword(bytes, e + 4);
+                return e;
         }
         return 0;
+    };
+    auto find = [&](size_t nDir, const wchar_t* pszName, WORD nWantedId) -> DWORD {
+        const size_t e = findAt(nDir, pszName, nWantedId);
+        return e != 0 ? Dword(bytes, e + 4) : 0;
     };
     const DWORD nType = find(nRsrcAt, pszType, 0);
     if ((nType & 0x80000000) == 0)
@@ -80,10 +86,12 @@ Located Locate(const std::string& bytes, const wchar_t* pszType, WORD nId)
     const DWORD nName = find(nRsrcAt + (nType & 0x7FFFFFFF), nullptr, nId);
     if ((nName & 0x80000000) == 0)
         return located;
-    const DWORD nLanguage = find(nRsrcAt + (nName & 0x7FFFFFFF), nullptr, 0);
+    const size_t nLanguageAt = findAt(nRsrcAt + (nName & 0x7FFFFFFF), nullptr, 0);
+    const DWORD nLanguage = nLanguageAt != 0 ? Dword(bytes, nLanguageAt + 4) : 0;
     if (nLanguage == 0 || (nLanguage & 0x80000000) != 0)
         return located;
     located.nEntryAt = nRsrcAt + nLanguage;
+    located.nLanguageAt = nLanguageAt;
     return located;
 }
 
@@ -109,6 +117,17 @@ bool WriteResourceEntry(const std::wstring& path, const wchar_t* pszType, WORD n
         return false;
     std::memcpy(&bytes[located.nEntryAt], &entry.nRva, 4);
     std::memcpy(&bytes[located.nEntryAt + 4], &entry.nSize, 4);
+    return WriteFileBytes(path, bytes);
+}
+
+bool MoveDataEntry(const std::wstring& path, const wchar_t* pszType, WORD nId, DWORD nBy)
+{
+    std::string bytes = ReadFileBytes(path);
+    const Located located = Locate(bytes, pszType, nId);
+    if (located.nLanguageAt == 0)
+        return false;
+    const DWORD nOffset = Dword(bytes, located.nLanguageAt + 4) + nBy;
+    std::memcpy(&bytes[located.nLanguageAt + 4], &nOffset, 4);
     return WriteFileBytes(path, bytes);
 }
 

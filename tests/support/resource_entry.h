@@ -21,4 +21,8 @@ bool ReadResourceEntry(const std::wstring& path, const wchar_t* pszType, WORD nI
 // Rewrites that entry's address and size in the file.
 bool WriteResourceEntry(const std::wstring& path, const wchar_t* pszType, WORD nId, const ResourceEntry& entry);
 
+// Raises by nBy the offset at which the resource's language entry declares
+// its data entry to lie, the data entry itself left as it was.
+bool MoveDataEntry(const std::wstring& path, const wchar_t* pszType, WORD nId, DWORD nBy);
+
 }  // namespace test_support

@@ -13,7 +13,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
 
@@ -22,6 +22,7 @@ namespace {
 using test_support::FixtureGif;
 using test_support::ScratchFolder;
 using tools_test::Exists;
+using tools_test::PartialFilesBeside;
 using tools_test::Lines;
 using tools_test::RunPictureTool;
 
@@ -81,8 +82,9 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
         std::vector<InputFile> files;
         std::vector<std::wstring> inputs;  // relative to the scratch folder
         std::vector<std::pair<WORD, std::wstring>> expected;  // index order: character, fixture
+        std::wstring warning;  // on stderr, "@" for the scratch folder; empty: none
     };
-    // columns: name, files, inputs, expected index
+    // columns: name, files, inputs, expected index, warning
     const Case cases[] = {
         {"one folder",
          {{L"pictures\\\u6C38.gif", Fixture(L"blue_9x9")}, {L"pictures\\U+0041.gif", Fixture(L"red_3x5")}},
@@ -98,8 +100,14 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
           {L"u+e000.gif", Fixture(L"cyan_4x8")}},
          {L"pictures", L"more", L"u+e000.gif"},
          {{0x0041, L"red_3x5"}, {0x4E00, L"green_7x4"}, {0x8FD9, L"yellow_5x6"}, {0xE000, L"cyan_4x8"},
-          {0xFF01, L"gray_6x3"}}},
+          {0xFF01, L"gray_6x3"}},
+         // A subfolder that is no block folder is passed over, and said so.
+         L"lumbek-pictures: warning: 1 subfolder passed over (@\\pictures\\sub.gif): build takes a folder's own "
+         L"*.gif and *.json files and those of its block folders (U+4Exx for U+4E00 to U+4EFF), not those of other "
+         L"subfolders\n"},
         {"one file", {{L"U+FFFF.gif", Fixture(L"black_2x7")}}, {L"U+FFFF.gif"}, {{0xFFFF, L"black_2x7"}}},
+        {"the same folder twice", {{L"pictures\\A.gif", Fixture(L"red_3x5")}}, {L"pictures", L"pictures\\."},
+         {{0x0041, L"red_3x5"}}, L"lumbek-pictures: warning: named twice, taken once: @\\pictures\\.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -114,9 +122,13 @@ TEST(BuildCommand, WritesWhatTheLoaderFindsAndListShows)
 
         const tools_test::ProgramRun build = RunPictureTool(arguments);
         EXPECT_EQ(build.nExitCode, 0u) << ::testing::PrintToString(build.err);
-        EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) + L" characters\n");
-        EXPECT_EQ(build.err, L"");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(build.out, L"wrote " + library + L": " + std::to_wstring(c.expected.size()) +
+                                 (c.expected.size() == 1 ? L" character\n" : L" characters\n"));
+        std::wstring warning = c.warning;
+        for (size_t at = warning.find(L'@'); at != std::wstring::npos; at = warning.find(L'@'))
+            warning.replace(at, 1, scratch.Path());
+        EXPECT_EQ(build.err, warning);
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 
         HMODULE hModule =
             LoadLibraryExW(library.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
@@ -184,6 +196,14 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
         {"its code point beyond U+FFFF", {{L"U+20000.gif", Fixture(L"red_3x5")}}, {}, {L"beyond U+FFFF, "}},
         {"past the last code point", {{L"U+110000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
         {"U+0000", {{L"U+0000.gif", Fixture(L"red_3x5")}}, {}, {L"not named after one character"}},
+        // Halves of a pair by their code, high and low. (The unit itself
+        // in a name, which Windows allows, Wine cannot make: its names are
+        // UTF-8.)
+        {"U+D840 by its code", {{L"U+D840.gif", Fixture(L"red_3x5")}}, {},
+         {L"a surrogate code unit, half of a character beyond U+FFFF (such as \U00020000, U+D840 U+DC00), not a "
+          L"character: a library holds U+0001 to U+FFFF without U+D800 to U+DFFF; put the whole character in the "
+          L"picture folder ("}},
+        {"U+DFFF by its code", {{L"U+DFFF.gif", Fixture(L"red_3x5")}}, {}, {L"a surrogate code unit, half of "}},
         {"empty file", {{L"A.gif", Bytes("")}}, {}, {L"will not show (empty): "}},
         {"cut off", {{L"A.gif", Bytes(cut)}}, {}, {kCut}},
         {"declares 30000 x 30000", {{L"A.gif", Bytes(huge)}}, {}, {kLarge}},
@@ -212,7 +232,9 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
             files.push_back(InputFile{L"pictures\\" + file.relative, file.content});
         ASSERT_TRUE(PutFiles(scratch, files));
         const std::wstring library = scratch.Path() + L"\\mirta.dll";
-        ASSERT_TRUE(test_support::WriteFileBytes(library, "the library of yesterday"));
+        // Yesterday's library, which a refused build leaves as it was.
+        ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'Y', L"red_3x5"}}));
+        const std::string yesterday = test_support::ReadFileBytes(library);
 
         std::vector<std::wstring> arguments = {L"build"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
@@ -225,8 +247,8 @@ TEST(BuildCommand, RefusalsNameTheFileAndLeaveNothingHalfWritten)
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].rfind(L"lumbek-pictures: " + c.errors[i], 0), 0u) << ::testing::PrintToString(lines[i]);
         EXPECT_EQ(run.out, L"");
-        EXPECT_EQ(test_support::ReadFileBytes(library), "the library of yesterday");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(test_support::ReadFileBytes(library), yesterday);
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
     }
 }
 
@@ -258,7 +280,7 @@ TEST(BuildCommand, PictureThatCannotBeOpenedIsNamed)
     EXPECT_EQ(run.nExitCode, 1u);
     EXPECT_EQ(run.err, L"lumbek-pictures: cannot read: " + held + L"\n");
     EXPECT_FALSE(Exists(library));
-    EXPECT_FALSE(Exists(library + L".partial"));
+    EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 }
 
 // Pictures the pane cuts off at 96 DPI are named on stderr, the first ten
@@ -330,6 +352,7 @@ TEST(Commands, WrongUseAndNonLibraries)
     ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\pictures") + L"\\A.gif", FixtureGif(L"red_3x5")));
     ASSERT_TRUE(test_support::WriteFileBytes(scratch.MakeFolder(L"tree\\U+4Exx") + L"\\U+4E00.txt", "no picture"));
     scratch.MakeFolder(L"tree\\more");
+    const std::wstring fresh = scratch.Path() + L"\\new.dll";
     struct Case {
         const char* name;
         std::vector<std::wstring> arguments;
@@ -338,23 +361,39 @@ TEST(Commands, WrongUseAndNonLibraries)
     };
     // columns: name, arguments, exit code, error
     const Case cases[] = {
-        {"no arguments", {}, 2, L"lumbek-pictures: usage: "},
-        {"build without inputs", {L"build", text}, 2, L"lumbek-pictures: usage: "},
-        {"unknown command", {L"make", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"unknown option", {L"build", L"--fast", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"quiet and progress", {L"check", L"--quiet", L"--progress", text}, 2, L"lumbek-pictures: usage: "},
-        {"list of two", {L"list", text, text}, 2, L"lumbek-pictures: usage: "},
-        {"check of two", {L"check", text, text}, 2, L"lumbek-pictures: usage: "},
+        {"no arguments", {}, 2, L"lumbek-pictures: usage: lumbek-pictures build "},
+        {"build without inputs", {L"build", text}, 2,
+         L"lumbek-pictures: build takes LIBRARY.dll INPUT..., not 1 path\nlumbek-pictures: usage: lumbek-pictures "
+         L"build [--check] [--keep-going] [--quiet|--progress] LIBRARY.dll INPUT...\n"},
+        {"unknown command", {L"make", text, text}, 2, L"lumbek-pictures: unknown command: make\n"},
+        {"unknown option", {L"build", L"--fast", text, text}, 2,
+         L"lumbek-pictures: unknown option for build: --fast (a path that begins with \"-\" goes after \"--\")\n"},
+        {"a short option", {L"build", L"-q", text, text}, 2, L"lumbek-pictures: unknown option for build: -q "},
+        {"an option after the paths", {L"build", fresh, tree, L"--fast"}, 2,
+         L"lumbek-pictures: unknown option for build: --fast "},
+        {"list takes no --quiet", {L"list", L"--quiet", text}, 2, L"lumbek-pictures: unknown option for list: --quiet "},
+        {"quiet and progress", {L"check", L"--quiet", L"--progress", text}, 2,
+         L"lumbek-pictures: --quiet and --progress together\n"},
+        {"list of two", {L"list", text, text}, 2, L"lumbek-pictures: list takes LIBRARY.dll, not 2 paths\n"},
+        {"check of two", {L"check", text, text}, 2, L"lumbek-pictures: check takes LIBRARY.dll, not 2 paths\n"},
+        {"--version with more", {L"--version", text}, 2, L"lumbek-pictures: --version takes nothing after it\n"},
+        // "--" only at an argument's start makes an option, and "--"
+        // alone ends them: these are paths.
+        {"a folder with -- inside its name", {L"build", fresh, scratch.Path() + L"\\pics--old"}, 1,
+         L"lumbek-pictures: no such file or folder: " + scratch.Path() + L"\\pics--old"},
+        {"a path after --", {L"build", L"--", fresh, L"--old"}, 1, L"lumbek-pictures: no such file or folder: --old"},
         {"list of a non-library", {L"list", text}, 1, L"lumbek-pictures: not a library: "},
         {"check of a non-library", {L"check", text}, 1, L"lumbek-pictures: not a library: "},
         {"list without an index", {L"list", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
         {"check without an index", {L"check", withoutIndex}, 1, L"lumbek-pictures: no character index (\"DAT\" 5000) in "},
-        {"build from nothing", {L"build", text, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
-        {"build from no pictures", {L"build", text, scratch.MakeFolder(L"empty")}, 1,
+        {"build from nothing", {L"build", fresh, scratch.Path() + L"\\none"}, 1, L"lumbek-pictures: no such file or folder: "},
+        {"build from no pictures", {L"build", fresh, scratch.MakeFolder(L"empty")}, 1,
          L"lumbek-pictures: no GIF pictures or stroke files found"},
-        {"build from a folder of other folders", {L"build", text, tree}, 1,
+        {"build from a folder of other folders", {L"build", fresh, tree}, 1,
          L"lumbek-pictures: no GIF pictures or stroke files found; 2 subfolders passed over: build takes a folder's "
          L"own *.gif and *.json files and those of its block folders (U+4Exx"},
+        {"build over a file that is no library", {L"build", text, tree}, 1,
+         L"lumbek-pictures: " + text + L": exists and is not a picture library"},
         {"pictures named before the library", {L"build", scratch.MakeFolder(L"pictures"), text}, 2,
          L"lumbek-pictures: wrong order: "},
         {"a library named among the inputs", {L"build", text + L"2", scratch.Path() + L"\\out\\swapped.dll"}, 1,
@@ -366,6 +405,36 @@ TEST(Commands, WrongUseAndNonLibraries)
         EXPECT_EQ(run.nExitCode, c.nExitCode);
         EXPECT_EQ(run.err.rfind(c.error, 0), 0u) << ::testing::PrintToString(run.err);
         EXPECT_EQ(run.out, L"");
+    }
+}
+
+// Help and the version go to standard output with exit 0: the usage and
+// how to ask about a command, a command's synopsis and what it does.
+TEST(Commands, HelpAndVersionOnStandardOutput)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::wstring> arguments;
+        std::wstring out;  // stdout begins with this
+        std::wstring has;  // and holds this
+    };
+    // columns: name, arguments, stdout's start, what it holds
+    const Case cases[] = {
+        {"--help", {L"--help"}, L"usage: lumbek-pictures build ", L"\nlumbek-pictures COMMAND --help: "},
+        {"-h", {L"-h"}, L"usage: lumbek-pictures build ", L"       lumbek-pictures extract [--by-block] "},
+        {"build --help", {L"build", L"--help"}, L"usage: lumbek-pictures build [--check] ",
+         L"\n  --keep-going  name every refused file"},
+        {"extract -h after a path", {L"extract", L"x.dll", L"-h"}, L"usage: lumbek-pictures extract ",
+         L"\n  --by-block    in block folders"},
+        {"--version", {L"--version"}, L"lumbek-pictures 1.", L"\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const tools_test::ProgramRun run = RunPictureTool(c.arguments);
+        EXPECT_EQ(run.nExitCode, 0u);
+        EXPECT_EQ(run.out.rfind(c.out, 0), 0u) << ::testing::PrintToString(run.out);
+        EXPECT_NE(run.out.find(c.has), std::wstring::npos) << ::testing::PrintToString(run.out);
+        EXPECT_EQ(run.err, L"");
     }
 }
 

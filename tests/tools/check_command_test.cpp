@@ -13,7 +13,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 #include "pictures/library_format.h"
 #include "pictures/picture_check.h"
 
@@ -69,12 +69,33 @@ TEST(CheckCommand, NamesEveryPictureThatWillNotShow)
         L"3\tU+0044\tD\tdamaged image data",
         // The loader gives no data for an empty resource: to the plug-in it is none.
         L"4\tU+0045\tE\tno picture resource: the picture folder's picture is shown",
-        L"5\tU+0046\tF\tits resource's data lies outside the file",
+        L"5\tU+0046\tF\tdamaged: its resource's entry or data lies outside the library's resources",
         L"6\tU+0047\tG\tnot a GIF or BMP picture",
         L"7\tU+0049\tI\tno picture resource: the picture folder's picture is shown",
         L"8\tU+0048\tH\tthe index search does not find it here (index out of order, or the character twice)",
         L"9\tU+0085\t?\tno picture resource: the picture folder's picture is shown",
         L"checked 10 pictures: 9 will not show",
+    };
+    EXPECT_EQ(Lines(run.out), expected);
+}
+
+// A picture whose language entry declares its data entry 2 GiB past the
+// image: the resource tree is damaged there, and the plug-in shows no
+// picture for it, not the picture folder's.
+TEST(CheckCommand, NamesAPictureWhoseResourceEntryIsDamaged)
+{
+    ScratchFolder scratch;
+    const std::wstring library = scratch.Path() + L"\\mirta.dll";
+    const std::string good = FixtureGif(L"framed_40x20");
+    ASSERT_TRUE(picture_library::WriteLibrary(library, {{L'A', L"", BytesOf(good)}, {L'B', L"", BytesOf(good)}}).ok);
+    ASSERT_TRUE(test_support::MoveDataEntry(library, pictures::kPictureType, pictures::PictureResourceId(1), 0x7F000000));
+
+    const tools_test::ProgramRun run = RunPictureTool({L"check", library});
+    EXPECT_EQ(run.nExitCode, 1u);
+    EXPECT_EQ(run.err, L"");
+    const std::vector<std::wstring> expected = {
+        L"1\tU+0042\tB\tdamaged: its resource's entry or data lies outside the library's resources",
+        L"checked 2 pictures: 1 will not show",
     };
     EXPECT_EQ(Lines(run.out), expected);
 }

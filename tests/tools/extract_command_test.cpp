@@ -11,7 +11,7 @@
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/library_builder.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 
@@ -162,8 +162,8 @@ TEST(ExtractCommand, EmptyPictureIsSkippedNotWrittenEmpty)
 }
 
 // A write that fails part way takes back what the run wrote: the block
-// folder U+6Cxx is a file already, so U+6C38.gif, third in index order,
-// cannot be written after U+0041.gif and U+4E00.gif were.
+// folder U+6Cxx is a file already, so it cannot be made after U+00xx and
+// U+4Exx were, and nothing is written.
 TEST(ExtractCommand, FailedWriteLeavesNothingBehind)
 {
     ScratchFolder scratch;
@@ -173,7 +173,7 @@ TEST(ExtractCommand, FailedWriteLeavesNothingBehind)
     ASSERT_TRUE(test_support::WriteFileBytes(folder + L"\\U+6Cxx", "in the way"));
     const tools_test::ProgramRun run = RunPictureTool({L"extract", L"--by-block", library, folder});
     EXPECT_EQ(run.nExitCode, 1u);
-    EXPECT_NE(run.err.find(L"U+6C38.gif: cannot be written"), std::wstring::npos)
+    EXPECT_NE(run.err.find(L"U+6Cxx: in the way, not a folder"), std::wstring::npos)
         << std::string(run.err.begin(), run.err.end());
     EXPECT_EQ(run.out, L"");
     const wchar_t* const kNotLeft[] = {L"U+00xx\\U+0041.gif", L"U+4Exx\\U+4E00.gif", L"U+00xx", L"U+4Exx",

@@ -9,9 +9,11 @@ resource tree is the same, and `lumbek-pictures list` shows the same. With
 stroke files beside the pictures, each character's strokes are a resource
 of type STROKES with its position's id, after the GIFs, a character with
 strokes alone has no GIF resource, and windres and the linker, given the
-same strokes' bytes, write the same tree. The largest library the format
-allows, 65,436 pictures, is built and listed through the system's loader,
-and one picture more is refused before a picture is read.
+same strokes' bytes, write the same tree. The largest library a build can
+be given, 63,487 pictures (every character U+0001 to U+FFFF, the surrogate
+code units not being characters), is built and listed through the system's
+loader, and a surrogate's picture among them is refused before a picture is
+read.
 
     independent_readers.py BIN FIXTURE_GIFS WINDRES CC TEMPLATE_RC WINE_RUN STROKE_FILES
 
@@ -26,7 +28,9 @@ import tempfile
 import pefile
 
 BIN, FIXTURES, WINDRES, CC, TEMPLATE_RC, WINE_RUN, STROKE_FILES = sys.argv[1:8]
-MAX_CHARACTERS = 65436  # ids 100 to 65535
+# Every unit but U+0000 and the surrogates: fewer than ids 100 to 65535 allow.
+CHARACTERS = [u for u in range(1, 0x10000) if not 0xD800 <= u <= 0xDFFF]
+MAX_CHARACTERS = len(CHARACTERS)
 failures = []
 
 
@@ -216,10 +220,10 @@ def compare_strokes_with_windres(name, pictures, strokes, scratch):
 
 
 def largest_and_one_past(scratch):
-    """The largest library, listed through the loader; then one too many."""
+    """The largest library, listed through the loader; then a surrogate among them."""
     folder = os.path.join(scratch, "pictures")
     gifs = [fixture(n) for n in ("red_3x5", "green_7x4", "blue_9x9", "gray_6x3", "framed_20x10")]
-    pictures = {1 + i: gifs[i % len(gifs)] for i in range(MAX_CHARACTERS)}
+    pictures = {u: gifs[i % len(gifs)] for i, u in enumerate(CHARACTERS)}
     put_pictures(folder, pictures)
     library = os.path.join(scratch, "mirta.dll")
     code, out, err = run_tool("build", library, folder)
@@ -230,26 +234,25 @@ def largest_and_one_past(scratch):
     check(code == 0 and len(lines) == MAX_CHARACTERS, "largest: list shows every position")
     # Position, code point and size of each, through FindResourceW up to id 65535.
     wrong = [line for p, line in enumerate(lines)
-             if line.split("\t")[0:2] != [str(p), "U+%04X" % (p + 1)]
-             or line.split("\t")[3] != str(len(pictures[p + 1]))]
+             if line.split("\t")[0:2] != [str(p), "U+%04X" % CHARACTERS[p]]
+             or line.split("\t")[3] != str(len(pictures[CHARACTERS[p]]))]
     check(wrong == [], "largest: every line right, first wrong: %s" % wrong[:1])
 
-    # One more, and the first picture in index order no GIF: were any
-    # picture read before the count was checked, that would be the refusal.
+    # One more, a surrogate's, and the first picture in index order no GIF:
+    # were any picture read before the names were checked, that would be
+    # the refusal.
     with open(library, "rb") as f:
         before = f.read()
     with open(os.path.join(folder, "U+0001.gif"), "wb") as f:
         f.write(b"not a picture")
-    put_pictures(folder, {MAX_CHARACTERS + 1: gifs[0]})
+    put_pictures(folder, {0xD800: gifs[0]})
     code, out, err = run_tool("build", library, folder)
-    check(code == 1 and err.startswith("lumbek-pictures: too many characters: %d, resource ids allow %d; "
-                                       "the pictures past the limit (U+%04X and up, in index order) go in the "
-                                       "picture folder (plugin\\compose)"
-                                       % (MAX_CHARACTERS + 1, MAX_CHARACTERS, MAX_CHARACTERS + 1)),
-          "one past: refused by count, the folder named (%s)" % err.strip())
+    check(code == 1 and err.startswith("lumbek-pictures: a surrogate code unit, half of a character beyond U+FFFF")
+          and err.rstrip().endswith("U+D800.gif"),
+          "one past: refused by its name, the folder named (%s)" % err.strip())
     with open(library, "rb") as f:
         check(f.read() == before, "one past: the library unchanged")
-    check(not os.path.exists(library + ".partial"), "one past: no partial file")
+    check(not [n for n in os.listdir(scratch) if n.endswith(".partial")], "one past: no partial file")
 
 
 def main():

@@ -10,12 +10,14 @@
 #include "res/resource.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
-#include "tools/picture_library/library_builder.h"
+#include "tests/tools/program_run.h"
+#include "tools/picture_library/commands/library_builder.h"
 
 namespace {
 
 using test_support::FixtureGif;
 using test_support::ScratchFolder;
+using tools_test::PartialFilesBeside;
 
 bool Exists(const std::wstring& path)
 {
@@ -167,7 +169,7 @@ TEST(PictureLibraryBuilder, LibraryHeldOpenIsNotReplaced)
               std::wstring::npos)
         << ::testing::PrintToString(outcome.problems[0]);
     EXPECT_EQ(test_support::ReadFileBytes(library), before);
-    EXPECT_FALSE(Exists(library + L".partial"));
+    EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 }
 
 // A destination that cannot be written is named as the maker named it (not
@@ -188,7 +190,7 @@ TEST(PictureLibraryBuilder, DestinationThatCannotBeWrittenIsNamedWithTheReason)
     ASSERT_NE(nRemedyAt, std::wstring::npos) << ::testing::PrintToString(message);
     EXPECT_GT(nRemedyAt, nReasonAt) << "the system's reason between";
     EXPECT_NE(message.find(L"its folder must be writable"), std::wstring::npos) << ::testing::PrintToString(message);
-    EXPECT_FALSE(Exists(library + L".partial"));
+    EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
 }
 
 // Libraries made from bytes in memory take them as given, one per character.
@@ -283,7 +285,7 @@ TEST(PictureLibraryBuilder, LibraryInPlaceIsReplacedWhole)
         }
         ASSERT_TRUE(picture_library::WriteLibrary(library, pictures).ok);
         EXPECT_EQ(test_support::ReadFileBytes(library), expected);
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
     }
 }
 

@@ -105,6 +105,15 @@ while read -r name options inputs; do
         diff -r "$work/extracted-windows" "$work/extracted-native" >/dev/null ||
             fail "extract $layout of the library built from $name: the files differ"
     done
+    # Named after their characters, as the picture folder wants them, and
+    # built again from those names into the same bytes.
+    rm -rf "$work/by-char"
+    run native extract --names=char "$work/windows.dll" "$work/by-char"
+    run windows build "$work/by-char.dll" "$work/by-char"
+    cmp -s "$work/by-char.dll" "$work/native.dll" ||
+        fail "extract --names=char of the library built from $name: built again, another library"
+    [ -z "$(compgen -G "$work/by-char/U+4E*")" ] || fail "extract --names=char wrote U+XXXX names of characters"
+    rm -f "$work/by-char.dll"
     echo "build from $name: $built; the same bytes, read and extracted alike"
     bytes[$name]=$(stat -c %s "$work/native.dll")
 done <<INPUTS
@@ -132,6 +141,10 @@ cp "$stills/U+4E00.gif" "$work/named/ab.gif"
 cp "$stills/U+4E00.gif" "$work/beyond/"$'\xf0\xa0\x80\x80'".gif"
 cp "$stills/U+4E00.gif" "$work/beyond-hex/U+20000.gif"
 printf 'not a picture' >"$work/notgif/U+0041.gif"
+# Halves of a surrogate pair named as characters, high and low.
+mkdir -p "$work/surrogate-high" "$work/surrogate-low"
+cp "$stills/U+4E00.gif" "$work/surrogate-high/U+D840.gif"
+cp "$stills/U+4E00.gif" "$work/surrogate-low/u+dc00.json"
 : >"$work/empty/U+0042.gif"
 cp "$stills/U+4E00.gif" "$work/twice/A.gif"
 cp "$stills/U+4E00.gif" "$work/twice/U+0041.gif"
@@ -165,21 +178,43 @@ for unit in range(1, 65436 + 2):
         f.write(data)
 PY
 # Two frames of 1 x 1 on a 4 x 4 screen, the second's data a pixel too
-# long: the checks before a decode pass it, and both programs' check finds
-# that it will not play to its end.
-mkdir -p "$work/unplayable"
-/usr/bin/python3 - "$work/unplayable/U+0042.gif" <<'PY'
+# long: the checks before a decode pass it, and both programs' build and
+# check find that it will not play to its end. The library of it is a
+# library of the whole picture with its second frame damaged in place.
+mkdir -p "$work/unplayable" "$work/playable"
+/usr/bin/python3 - "$work/unplayable/U+0042.gif" "$work/playable/U+0042.gif" <<'PY'
 import sys
 frame = b"\x2c" + bytes([0, 0, 0, 0, 1, 0, 1, 0, 0])
-gif = (b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
-       + frame + b"\x02\x02\x44\x01\x00" + frame + b"\x02\x02\x04\x0a\x00" + b"\x3b")
-open(sys.argv[1], "wb").write(gif)
+screen = b"GIF89a" + bytes([4, 0, 4, 0, 0x80, 0, 0]) + b"\x00\x00\x00\xff\xff\xff"
+whole, damaged = b"\x02\x02\x44\x01\x00", b"\x02\x02\x04\x0a\x00"
+open(sys.argv[1], "wb").write(screen + frame + whole + frame + damaged + b"\x3b")
+open(sys.argv[2], "wb").write(screen + frame + whole + frame + whole + b"\x3b")
 PY
-"$native" build --quiet "$work/unplayable.dll" "$work/unplayable" >/dev/null
+"$native" build --quiet "$work/unplayable.dll" "$work/playable" >/dev/null
+/usr/bin/python3 - "$work/unplayable.dll" <<'PY'
+import sys
+frame = b"\x2c" + bytes([0, 0, 0, 0, 1, 0, 1, 0, 0])
+whole, damaged = b"\x02\x02\x44\x01\x00", b"\x02\x02\x04\x0a\x00"
+data = open(sys.argv[1], "rb").read()
+second = data.index(frame + whole, data.index(frame + whole) + 1)
+assert data.count(frame + whole) == 2
+open(sys.argv[1], "wb").write(data[:second] + frame + damaged + data[second + len(frame + whole):])
+PY
 # A file where a block folder of the extract goes: what was written before
 # it goes again.
 mkdir -p "$work/in-the-way"
 printf 'in the way' >"$work/in-the-way/U+4Fxx"
+# Destinations that are no library: a picture, an input, a FIFO, a
+# device; each refused before anything is read or written, and left as
+# it was.
+mkdir -p "$work/destinations"
+cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/destinations/"
+mkfifo "$work/destinations/fifo.dll"
+# Links in extract's way: a block folder that leads to another folder,
+# and a picture's name that leads to a file elsewhere.
+mkdir -p "$work/elsewhere" "$work/linked-folder" "$work/linked-file"
+ln -s "$work/elsewhere" "$work/linked-folder/U+4Fxx"
+ln -s "$work/elsewhere/U+4E00.gif" "$work/linked-file/U+4E00.gif"
 mkdir -p "$work/occupied"
 cp "$stills/U+4E00.gif" "$stills/U+4E01.gif" "$work/occupied/"
 # A folder that cannot be written: root writes read-only folders, not /proc.
@@ -197,8 +232,8 @@ while read -r code words arguments; do
     # shellcheck disable=SC2086 # the arguments are words
     for side in windows native; do
         run $side $arguments
-        [ ! -e "$out" ] && [ ! -e "$out.partial" ] || fail "$side $arguments: wrote $out"
-        rm -f "$out" "$out.partial"
+        [ ! -e "$out" ] && ! compgen -G "$out*.partial" >/dev/null || fail "$side $arguments: wrote $out"
+        rm -f "$out"
         [ "$words" = all ] || cut -d ' ' -f "1-$words" <"$work/$side.err" | head -n 1 >"$work/$side.words"
         [ "$words" = all ] || mv "$work/$side.words" "$work/$side.err"
     done
@@ -212,6 +247,8 @@ done <<REFUSALS
 1 all build $out $work/named
 1 all build $out $work/beyond
 1 all build $out $work/beyond-hex
+1 all build $out $work/surrogate-high
+1 all build $out $work/surrogate-low
 1 all build $out $work/notgif
 1 all build $out $work/empty
 1 all build $out $work/twice
@@ -228,13 +265,24 @@ done <<REFUSALS
 1 all build $out $work/many
 1 all build $out $work/missing
 1 4 build $unwritable/lumbek-refused.dll $work/twice/A.gif
-1 all extract $work/windows.dll $unwritable/lumbek-refused
+1 4 extract $work/windows.dll $unwritable/lumbek-refused
 1 all extract $work/windows.dll $work/occupied
+1 all build $work/destinations/U+4E00.gif $work/destinations/U+4E01.gif
+1 all build $work/destinations/U+4E00.gif $work/destinations
+1 all build $work/destinations/fifo.dll $work/destinations
+1 all build /dev/null $work/destinations
+1 all list $work/destinations/fifo.dll
+1 all check /dev/zero
+1 all extract $work/destinations/fifo.dll $work/extract-of-fifo
+1 all extract --by-block $work/windows.dll $work/linked-folder
+1 all extract $work/windows.dll $work/linked-file
 1 all extract --by-block $work/windows.dll $work/in-the-way
 1 all extract $work/windows.dll $work/windows.dll
 1 all list $work/notgif/U+0041.gif
 1 all check $work/missing.dll
 1 all check $work/unplayable.dll
+1 all build $out $work/unplayable
+1 all build --check $out $work/unplayable
 2 all build --quiet --progress $out $work/twice
 2 all build $out
 2 all extract --by-block $work/windows.dll
@@ -242,4 +290,12 @@ done <<REFUSALS
 2 all frobnicate
 REFUSALS
 [ "$(ls -A "$work/in-the-way")" = U+4Fxx ] || fail "extract into a folder in the way: left $(ls -A "$work/in-the-way")"
+[ "$(ls -A "$work/elsewhere")" = "" ] || fail "extract wrote through a link: $(ls -A "$work/elsewhere" | head -n 3)"
+[ "$(ls -A "$work/linked-folder")" = U+4Fxx ] || fail "extract past a linked folder left $(ls -A "$work/linked-folder")"
+[ "$(ls -A "$work/linked-file")" = U+4E00.gif ] || fail "extract past a linked file left $(ls -A "$work/linked-file")"
+[ ! -e "$work/extract-of-fifo" ] || fail "extract of a FIFO made its folder"
+[ -p "$work/destinations/fifo.dll" ] || fail "a build replaced a FIFO"
+cmp -s "$stills/U+4E00.gif" "$work/destinations/U+4E00.gif" || fail "a build wrote over a picture named as the library"
+[ "$(ls -A "$work/destinations")" = "$(printf 'U+4E00.gif\nU+4E01.gif\nfifo.dll')" ] ||
+    fail "refused builds left $(ls -A "$work/destinations")"
 [ "$failures" -eq 0 ]

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "tests/support/paths.h"
+#include "tests/support/win32_threads.h"
 
 namespace tools_test {
 namespace {
@@ -79,14 +79,14 @@ ProgramRun RunPictureTool(const std::vector<std::wstring>& arguments)
     if (bStarted) {
         std::string out;
         std::string err;
-        std::thread outReader([&] { out = ReadAll(hOutRead); });
-        std::thread errReader([&] { err = ReadAll(hErrRead); });
+        test_support::WorkerThread outReader([&] { out = ReadAll(hOutRead); });
+        test_support::WorkerThread errReader([&] { err = ReadAll(hErrRead); });
         // Ending it closes its ends of the pipes, which ends the readers.
         const bool bEnded = WaitForSingleObject(process.hProcess, kLongestRunMs) == WAIT_OBJECT_0;
         if (!bEnded)
             TerminateProcess(process.hProcess, 0xFFFFFFFF);
-        outReader.join();
-        errReader.join();
+        outReader.Join();
+        errReader.Join();
         WaitForSingleObject(process.hProcess, INFINITE);
         GetExitCodeProcess(process.hProcess, &run.nExitCode);
         CloseHandle(process.hThread);
@@ -124,6 +124,20 @@ std::vector<std::wstring> Lines(const std::wstring& text)
 bool Exists(const std::wstring& path)
 {
     return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+std::vector<std::wstring> PartialFilesBeside(const std::wstring& library)
+{
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW entry{};
+    const HANDLE hFind = FindFirstFileW((library + L".*.partial").c_str(), &entry);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return found;
+    do {
+        found.emplace_back(entry.cFileName);
+    } while (FindNextFileW(hFind, &entry));
+    FindClose(hFind);
+    return found;
 }
 
 }  // namespace tools_test

@@ -26,4 +26,8 @@ std::vector<std::wstring> Lines(const std::wstring& text);
 
 bool Exists(const std::wstring& path);
 
+// The partial files that the tool writes beside a library
+// (LIBRARY.<process>.partial) found there: none once a build has ended.
+std::vector<std::wstring> PartialFilesBeside(const std::wstring& library);
+
 }  // namespace tools_test

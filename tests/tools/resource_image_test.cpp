@@ -12,7 +12,7 @@
 
 #include "tests/support/paths.h"
 #include "tests/tools/resource_images.h"
-#include "tools/picture_library/resource_image.h"
+#include "tools/picture_library/pe_writer/resource_image.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_library/resource_image.h"
+#include "tools/picture_library/pe_writer/resource_image.h"
 
 namespace test_tools {
 

@@ -16,7 +16,7 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/resource_entry.h"
 #include "tests/tools/program_run.h"
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace {
 
@@ -26,6 +26,7 @@ using test_support::ReadFileBytes;
 using test_support::ScratchFolder;
 using test_support::WriteFileBytes;
 using tools_test::Exists;
+using tools_test::PartialFilesBeside;
 using tools_test::Lines;
 using tools_test::RunPictureTool;
 
@@ -258,7 +259,9 @@ TEST(StrokeCommands, RefusalsNameTheStrokeFileAndWriteNothing)
         const std::wstring input = PutInput(scratch, c.files);
         ASSERT_FALSE(input.empty());
         const std::wstring library = scratch.Path() + L"\\mirta.dll";
-        ASSERT_TRUE(WriteFileBytes(library, "the library of yesterday"));
+        // Yesterday's library, which a refused build leaves as it was.
+        ASSERT_TRUE(test_support::BuildPictureLibrary(library, {{L'Y', L"red_3x5"}}));
+        const std::string yesterday = ReadFileBytes(library);
         std::vector<std::wstring> arguments = {L"build"};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
         arguments.insert(arguments.end(), {library, input});
@@ -269,8 +272,8 @@ TEST(StrokeCommands, RefusalsNameTheStrokeFileAndWriteNothing)
         for (size_t i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines[i].rfind(L"lumbek-pictures: " + c.errors[i], 0), 0u) << ::testing::PrintToString(lines[i]);
         EXPECT_EQ(run.out, L"");
-        EXPECT_EQ(ReadFileBytes(library), "the library of yesterday");
-        EXPECT_FALSE(Exists(library + L".partial"));
+        EXPECT_EQ(ReadFileBytes(library), yesterday);
+        EXPECT_EQ(PartialFilesBeside(library), std::vector<std::wstring>{});
     }
 }
 
@@ -312,7 +315,7 @@ TEST(StrokeCommands, StrokesThatDoNotDecodeAreNamed)
     EXPECT_EQ(check.nExitCode, 1u);
     EXPECT_EQ(Lines(check.out), (std::vector<std::wstring>{
                                     L"1\tU+0042\tB\tits strokes will not show (" + Text(refusal) + L")",
-                                    L"2\tU+0043\tC\tits strokes' data lies outside the file",
+                                    L"2\tU+0043\tC\tdamaged: its strokes' entry or data lies outside the library's resources",
                                     L"checked 3 pictures, 1 with strokes: 2 will not show",
                                 }));
     const tools_test::ProgramRun list = RunPictureTool({L"list", library});
@@ -329,7 +332,7 @@ TEST(StrokeCommands, StrokesThatDoNotDecodeAreNamed)
     EXPECT_EQ(Lines(extract.err), (std::vector<std::wstring>{
                                       L"lumbek-pictures: position 1, U+0042: its strokes will not show (" +
                                           Text(refusal) + L")",
-                                      L"lumbek-pictures: position 2, U+0043: its strokes' data lies outside the file",
+                                      L"lumbek-pictures: position 2, U+0043: damaged: its strokes' entry or data lies outside the library's resources",
                                       L"lumbek-pictures: 2 problems; nothing written",
                                   }));
     EXPECT_FALSE(Exists(folder + L"\\U+0041.gif"));

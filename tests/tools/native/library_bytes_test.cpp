@@ -14,11 +14,11 @@
 #include "pictures/library_format.h"
 #include "tests/tools/native/scratch_folder.h"
 #include "tests/tools/resource_images.h"
-#include "tools/picture_library/file_resources.h"
-#include "tools/picture_library/library_builder.h"
-#include "tools/picture_library/resource_image.h"
-#include "tools/picture_library/utf16_text.h"
-#include "tools/picture_library/version_resource.h"
+#include "tools/picture_library/reader/file_resources.h"
+#include "tools/picture_library/commands/library_builder.h"
+#include "tools/picture_library/pe_writer/resource_image.h"
+#include "tools/picture_library/support/utf16_text.h"
+#include "tools/picture_library/pe_writer/version_resource.h"
 
 namespace {
 
@@ -184,8 +184,13 @@ TEST(LibraryBytes, VersionResourceNamesALibrary)
     EXPECT_EQ(bytes.substr(6, 32), Utf16Bytes(std::string("VS_VERSION_INFO", 16)));
     EXPECT_EQ(At(version, 40, 4), 0xFEEF04BDu) << "signature";
     EXPECT_EQ(At(version, 44, 4), 0x00010000u) << "structure version";
-    EXPECT_EQ(At(version, 48, 4), 0x00010000u) << "file version 1.0";
-    EXPECT_EQ(At(version, 56, 4), 0x00010000u) << "product version 1.0";
+    // The project's version, which the build hands the builder: 1.1.0 gives 0x00010001 and 0x00000000.
+    constexpr std::uint32_t kHigh = (LIBRARY_VERSION_MAJOR << 16) | LIBRARY_VERSION_MINOR;
+    constexpr std::uint32_t kLow = LIBRARY_VERSION_PATCH << 16;
+    EXPECT_EQ(At(version, 48, 4), kHigh) << "file version, major.minor";
+    EXPECT_EQ(At(version, 52, 4), kLow) << "file version, patch.0";
+    EXPECT_EQ(At(version, 56, 4), kHigh) << "product version, major.minor";
+    EXPECT_EQ(At(version, 60, 4), kLow) << "product version, patch.0";
     EXPECT_EQ(At(version, 76, 4), 2u) << "a DLL";
     EXPECT_NE(bytes.find(Utf16Bytes(std::string("FileDescription", 16))), std::string::npos);
     EXPECT_NE(bytes.find(Utf16Bytes(std::string("lumbek picture library", 23))), std::string::npos);
@@ -216,6 +221,66 @@ TEST(LibraryBytes, WrittenLibraryHoldsIndexUnitsAndPictures)
     EXPECT_EQ(Found(resources, pictures::PictureResourceId(1), pictures::kPictureType), "b");
     EXPECT_EQ(Found(resources, pictures::PictureResourceId(2), pictures::kPictureType), "c");
     EXPECT_EQ(resources.DeclaredSize(pictures::PictureResourceId(3), pictures::kPictureType), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A data entry's address is in a section only below the section's address
+// plus its raw size: the byte there is the file's next (here an overlay
+// past the section), not the section's. Each row moves GIF 101's entry.
+TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
+{
+    std::vector<unsigned char> image = ImageOf(LibraryShape());
+    ASSERT_FALSE(image.empty());
+    const size_t nSectionAt = At(image, 0x3C, 4) + 24 + At(image, At(image, 0x3C, 4) + 20, 2);
+    const std::uint32_t nVa = At(image, nSectionAt + 12, 4);
+    const std::uint32_t nRawBytes = At(image, nSectionAt + 16, 4);
+    const std::uint32_t nRawAt = At(image, nSectionAt + 20, 4);
+    ASSERT_EQ(nRawAt + nRawBytes, image.size()) << "one section, to the file's end";
+    // An overlay after the section: bytes of the file that no section holds.
+    const std::string overlay = "overlay bytes";
+    image.insert(image.end(), overlay.begin(), overlay.end());
+    size_t nEntryAt = 0;
+    {
+        const picture_library::FileResources resources(image.data(), image.size());
+        const pictures::ResourceBytes second = resources.Find(101, L"GIF");
+        ASSERT_EQ(second.state, pictures::ResourceState::Found);
+        const std::uint32_t nRva = nVa + static_cast<std::uint32_t>(
+                                             static_cast<const unsigned char*>(second.pData) - image.data() - nRawAt);
+        for (size_t at = 0; at + 8 <= image.size(); at += 4) {
+            if (At(image, at, 4) == nRva && At(image, at + 4, 4) == 7)
+                nEntryAt = at;
+        }
+        ASSERT_NE(nEntryAt, 0u) << "GIF 101's data entry";
+    }
+    struct Case {
+        const char* name;
+        std::uint32_t nRva;
+        std::uint32_t nBytes;
+        pictures::ResourceState state;
+    };
+    // columns: name, address, size, what is found
+    const Case cases[] = {
+        {"the section's last byte", nVa + nRawBytes - 1, 1, pictures::ResourceState::Found},
+        {"the first byte past the section", nVa + nRawBytes, 1, pictures::ResourceState::Outside},
+        {"past the section, empty", nVa + nRawBytes, 0, pictures::ResourceState::Missing},
+        {"below the section", nVa - 1, 1, pictures::ResourceState::Outside},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (size_t i = 0; i < 4; ++i) {
+            image[nEntryAt + i] = static_cast<unsigned char>(c.nRva >> (8 * i));
+            image[nEntryAt + 4 + i] = static_cast<unsigned char>(c.nBytes >> (8 * i));
+        }
+        const picture_library::FileResources resources(image.data(), image.size());
+        const pictures::ResourceBytes found = resources.Find(101, L"GIF");
+        EXPECT_EQ(found.state, c.state);
+        if (c.state == pictures::ResourceState::Found) {
+            EXPECT_EQ(found.pData, image.data() + nRawAt + nRawBytes - 1);
+        }
+    }
 }
 
 }  // namespace

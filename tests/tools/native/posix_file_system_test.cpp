@@ -4,7 +4,7 @@
 // listed, written new without overwriting, and the library's partial file
 // gone whatever fails.
 
-#include "tools/picture_library/file_system.h"
+#include "tools/picture_library/platform/file_system.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "tests/tools/native/scratch_folder.h"
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST(PosixFileSystem, FolderIsListedInWinesOrder)
 {
     ScratchFolder scratch;
     const char* const kCreated[] = {"zz.gif", "Zb.gif", "aC", "ZA.gif", "aB.gif", "_x.gif", "Ab.gif",
-                                    "ab.gif", "AB.gif", "ab0.gif", "ab_.gif", "a b.gif", "\xC3\x84" "a.gif",
+                                    "ab.gif", "AB.gif", "ab0.gif", "ab_.gif", "a b.gif", "ab.gif.gif", "\xC3\x84" "a.gif",
                                     "\xC3\xA4" "a.gif"};
     for (const char* pszName : kCreated) {
         if (std::string(pszName) == "aC")
@@ -56,12 +56,14 @@ TEST(PosixFileSystem, FolderIsListedInWinesOrder)
         }
     }
     const std::vector<std::wstring> expected = {
-        L"a b.gif", L"AB.gif", L"Ab.gif", L"aB.gif", L"ab.gif", L"ab0.gif", L"ab_.gif", L"aC",
+        // A name that another begins with comes first: ab.gif, then ab.gif.gif.
+        L"a b.gif", L"AB.gif", L"Ab.gif", L"aB.gif", L"ab.gif", L"ab.gif.gif", L"ab0.gif", L"ab_.gif", L"aC",
         L"ZA.gif", L"Zb.gif", L"zz.gif", L"_x.gif", W("\xC3\x84" "a.gif"), W("\xC3\xA4" "a.gif")};
     EXPECT_EQ(names, expected);
 }
 
-// What a link leads to, as Wine shows it; a name that is no UTF-8 comes
+// What a link leads to, as Wine shows it (a link that leads nowhere not at
+// all); a name that is no UTF-8 comes
 // back to its own bytes, so the file can be read by the name listed.
 TEST(PosixFileSystem, LinksAreFollowedAndNamesKeepTheirBytes)
 {
@@ -75,16 +77,14 @@ TEST(PosixFileSystem, LinksAreFollowedAndNamesKeepTheirBytes)
 
     std::vector<picture_library::FolderEntry> entries;
     ASSERT_TRUE(picture_library::ListFolder(scratch.Path(), &entries));
-    ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(entries[0].name, L"dangling.gif");
-    EXPECT_FALSE(entries[0].bFolder);
-    EXPECT_EQ(entries[0].nBytes, 0u);
-    EXPECT_EQ(entries[1].name, L"real");
-    EXPECT_TRUE(entries[1].bFolder);
-    EXPECT_EQ(entries[2].name, L"to-file.gif");
-    EXPECT_EQ(entries[2].nBytes, 6u);
-    EXPECT_EQ(entries[3].name, L"to-folder");
-    EXPECT_TRUE(entries[3].bFolder);
+    // A link that leads nowhere is not listed: Wine lists none.
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].name, L"real");
+    EXPECT_TRUE(entries[0].bFolder);
+    EXPECT_EQ(entries[1].name, L"to-file.gif");
+    EXPECT_EQ(entries[1].nBytes, 6u);
+    EXPECT_EQ(entries[2].name, L"to-folder");
+    EXPECT_TRUE(entries[2].bFolder);
 
     std::vector<picture_library::FolderEntry> inside;
     ASSERT_TRUE(picture_library::ListFolder(picture_library::PathInFolder(scratch.Path(), L"real"), &inside));
@@ -156,45 +156,109 @@ TEST(PosixFileSystem, NewFileNeverOverwrites)
     EXPECT_FALSE(Exists(scratch.Native() + "/U+00xx"));
 }
 
-// The library is written beside itself and moved over; whatever fails, the
-// partial file is gone, the library as it was, and the system's reason given.
+// The library is written beside itself in a file made new and moved over,
+// only while the library is as the build found it; whatever fails, the
+// partial file is gone (or, when it was another's, untouched), the library
+// as it was, and the system's reason given.
 TEST(PosixFileSystem, LibraryReplacedWholeOrLeftAsItWas)
 {
     ScratchFolder scratch;
     const std::string folder = scratch.Native();
     ASSERT_TRUE(PutFile(folder + "/old.dll", "old library"));
-    ASSERT_TRUE(PutFile(folder + "/stale.dll.partial", std::string(1000, 'x')));
+    ASSERT_TRUE(PutFile(folder + "/taken.dll", "taken's library"));
+    ASSERT_TRUE(PutFile(folder + "/taken.dll.partial", "another build's partial file"));
+    ASSERT_TRUE(PutFile(folder + "/victim.gif", "a picture"));
+    ASSERT_TRUE(PutFile(folder + "/linked.dll", "linked's library"));
+    ASSERT_EQ(::symlink((folder + "/victim.gif").c_str(), (folder + "/linked.dll.partial").c_str()), 0);
+    ASSERT_TRUE(PutFile(folder + "/raced.dll", "the first build's library"));
     ASSERT_EQ(::mkdir((folder + "/a-folder.dll").c_str(), 0777), 0);
     ASSERT_TRUE(PutFile(folder + "/a-folder.dll/inside", "keeps the folder from being replaced"));
+    // The stamps taken as each build began: raced.dll was written after its
+    // build began (it did not exist then).
+    const picture_library::FileStamp raceStart = picture_library::StampOf(W(folder + "/raced-missing.dll"));
     struct Case {
         const char* name;
         std::string path;
+        bool bStampedMissing;  // the build began before the library was there
         picture_library::ReplaceResult result;
-        std::string after;  // what path holds afterwards
+        std::string after;         // what path holds afterwards
+        std::string partialAfter;  // what path + ".partial" holds afterwards ("": nothing)
     };
-    // columns: name, library, result, its bytes afterwards
+    using picture_library::ReplaceResult;
+    // columns: name, library, stamped before it existed, result, its bytes afterwards, the partial's afterwards
     const Case cases[] = {
-        {"a new library", folder + "/new.dll", picture_library::ReplaceResult::Replaced, "new bytes"},
-        {"over an old one", folder + "/old.dll", picture_library::ReplaceResult::Replaced, "new bytes"},
-        {"over a larger partial file left behind", folder + "/stale.dll", picture_library::ReplaceResult::Replaced,
-         "new bytes"},
-        {"in a folder that is not there", folder + "/missing/new.dll", picture_library::ReplaceResult::CannotWrite, ""},
-        {"over a folder", folder + "/a-folder.dll", picture_library::ReplaceResult::CannotReplace, ""},
+        {"a new library", folder + "/new.dll", false, ReplaceResult::Replaced, "new bytes", ""},
+        {"over an old one", folder + "/old.dll", false, ReplaceResult::Replaced, "new bytes", ""},
+        {"another build's partial file there", folder + "/taken.dll", false, ReplaceResult::CannotWrite,
+         "taken's library", "another build's partial file"},
+        {"the partial name a link to a picture", folder + "/linked.dll", false, ReplaceResult::CannotWrite,
+         "linked's library", "a picture"},
+        {"written by another build meanwhile", folder + "/raced.dll", true, ReplaceResult::ChangedMeanwhile,
+         "the first build's library", ""},
+        {"in a folder that is not there", folder + "/missing/new.dll", false, ReplaceResult::CannotWrite, "", ""},
+        {"over a folder", folder + "/a-folder.dll", false, ReplaceResult::CannotReplace, "", ""},
     };
     const std::string bytes = "new bytes";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::wstring reason;
+        const picture_library::FileStamp before = c.bStampedMissing ? raceStart : picture_library::StampOf(W(c.path));
         EXPECT_EQ(picture_library::WriteReplacing(W(c.path), W(c.path + ".partial"),
                                                   reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                                  &reason),
+                                                  before, &reason),
                   c.result);
-        EXPECT_FALSE(Exists(c.path + ".partial"));
+        EXPECT_EQ(FileBytes(c.path + ".partial"), c.partialAfter);
         EXPECT_EQ(FileBytes(c.path), c.after);
-        EXPECT_EQ(reason.empty(), c.result == picture_library::ReplaceResult::Replaced)
-            << picture_library::Utf8FromUtf16(reason);
+        const bool bSaysWhy = c.result == ReplaceResult::CannotWrite || c.result == ReplaceResult::CannotReplace;
+        EXPECT_EQ(reason.empty(), !bSaysWhy) << picture_library::Utf8FromUtf16(reason);
     }
     EXPECT_EQ(FileBytes(folder + "/a-folder.dll/inside"), "keeps the folder from being replaced");
+    EXPECT_EQ(FileBytes(folder + "/victim.gif"), "a picture");
+}
+
+// Files below the folder extract was given are reached without following a
+// link in any part of their path, and a link in the way is told apart.
+TEST(PosixFileSystem, FilesBelowAFolderNeverThroughALink)
+{
+    ScratchFolder scratch;
+    const std::string root = scratch.Native() + "/out";
+    const std::string elsewhere = scratch.Native() + "/elsewhere";
+    ASSERT_EQ(::mkdir(root.c_str(), 0777), 0);
+    ASSERT_EQ(::mkdir(elsewhere.c_str(), 0777), 0);
+    ASSERT_EQ(::symlink(elsewhere.c_str(), (root + "/U+00xx").c_str()), 0);
+    ASSERT_EQ(::symlink((elsewhere + "/target.gif").c_str(), (root + "/U+0042.gif").c_str()), 0);
+    ASSERT_TRUE(PutFile(root + "/U+01xx", "a file"));
+    const unsigned char bytes[] = {'G', 'I', 'F'};
+    using picture_library::BelowResult;
+    std::wstring reason;
+    EXPECT_EQ(picture_library::MakeFolderBelow(W(root), L"U+00xx", &reason), BelowResult::Link);
+    EXPECT_EQ(picture_library::MakeFolderBelow(W(root), L"U+01xx", &reason), BelowResult::NotFolder);
+    EXPECT_EQ(picture_library::MakeFolderBelow(W(root), L"U+4Exx", &reason), BelowResult::Done);
+    EXPECT_EQ(picture_library::MakeFolderBelow(W(root), L"U+4Exx", &reason), BelowResult::Exists);
+    struct Case {
+        const char* name;
+        const wchar_t* subfolder;
+        const wchar_t* file;
+        BelowResult result;
+    };
+    // columns: name, subfolder, file, result
+    const Case cases[] = {
+        {"a block folder that is a link", L"U+00xx", L"U+0041.gif", BelowResult::Link},
+        {"a file name that is a dangling link", L"", L"U+0042.gif", BelowResult::Link},
+        {"a file where the block folder goes", L"U+01xx", L"U+0100.gif", BelowResult::NotFolder},
+        {"a real block folder", L"U+4Exx", L"U+4E2D.gif", BelowResult::Done},
+        {"the same file again", L"U+4Exx", L"U+4E2D.gif", BelowResult::Exists},
+        {"in the folder itself", L"", L"U+0043.gif", BelowResult::Done},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(picture_library::WriteNewFileBelow(W(root), c.subfolder, c.file, bytes, sizeof(bytes), &reason),
+                  c.result);
+    }
+    EXPECT_EQ(FileBytes(root + "/U+4Exx/U+4E2D.gif"), "GIF");
+    EXPECT_EQ(FileBytes(root + "/U+0043.gif"), "GIF");
+    EXPECT_FALSE(Exists(elsewhere + "/U+0041.gif"));
+    EXPECT_FALSE(Exists(elsewhere + "/target.gif"));
 }
 
 }  // namespace

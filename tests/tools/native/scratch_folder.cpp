@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 namespace tools_native_test {
 

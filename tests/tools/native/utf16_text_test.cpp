@@ -3,7 +3,7 @@
 // here, pairs for characters beyond U+FFFF, and bytes that are no UTF-8
 // kept, so that a path comes back to the bytes it was.
 
-#include "tools/picture_library/utf16_text.h"
+#include "tools/picture_library/support/utf16_text.h"
 
 #include <gtest/gtest.h>
 
