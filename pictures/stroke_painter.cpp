@@ -11,9 +11,16 @@ namespace pictures {
 
 namespace {
 
-// Mixes a colour into the buffer by a coverage of 0 to 255.
-void Blend(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, CoverageRaster::Rows rows,
-           std::uint32_t colour)
+bool IsRadicalStroke(const CharStrokes& strokes, size_t nStroke)
+{
+    return std::find(strokes.radicalStrokes.begin(), strokes.radicalStrokes.end(), nStroke) !=
+           strokes.radicalStrokes.end();
+}
+
+}  // namespace
+
+void BlendCoverage(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, CoverageRaster::Rows rows,
+                   std::uint32_t colour)
 {
     const unsigned channels[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};  // B, G, R
     for (int y = rows.nTop; y < rows.nEnd; ++y) {
@@ -32,14 +39,6 @@ void Blend(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, 
     }
 }
 
-bool IsRadicalStroke(const CharStrokes& strokes, size_t nStroke)
-{
-    return std::find(strokes.radicalStrokes.begin(), strokes.radicalStrokes.end(), nStroke) !=
-           strokes.radicalStrokes.end();
-}
-
-}  // namespace
-
 bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, const StrokeProgress& progress,
                   const StrokeColours& colours, const BgraBuffer& buffer)
 {
@@ -55,13 +54,13 @@ bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, co
     for (size_t i = progress.nDone; i < nStrokes; ++i) {
         AddOutline(&raster, strokes.strokes[i].outline, transform);
         const CoverageRaster::Rows rows = raster.Resolve(&coverage);
-        Blend(buffer, coverage, rows, colours.preview);
+        BlendCoverage(buffer, coverage, rows, colours.preview);
     }
     for (size_t i = 0; i < std::min(progress.nDone, nStrokes); ++i) {
         AddOutline(&raster, strokes.strokes[i].outline, transform);
         const CoverageRaster::Rows rows = raster.Resolve(&coverage);
         const bool bRadical = colours.bRadicalInColour && IsRadicalStroke(strokes, i);
-        Blend(buffer, coverage, rows, bRadical ? colours.radical : colours.ink);
+        BlendCoverage(buffer, coverage, rows, bRadical ? colours.radical : colours.ink);
     }
     if (progress.nDone < nStrokes && progress.nDrawnLength > 0) {
         // The outline within the brush: the product of the two coverages.
@@ -73,7 +72,7 @@ bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, co
         raster.Resolve(&coverage);
         for (size_t i = 0; i < coverage.size(); ++i)
             coverage[i] = static_cast<std::uint8_t>((coverage[i] * outline[i] + 127) / 255);
-        Blend(buffer, coverage, rows, colours.accent);
+        BlendCoverage(buffer, coverage, rows, colours.accent);
     }
     return true;
 }

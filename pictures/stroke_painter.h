@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
+#include "pictures/coverage_raster.h"
 #include "pictures/stroke_data.h"
 #include "pictures/stroke_transform.h"
 
@@ -48,6 +50,11 @@ struct BgraBuffer {
 // buffer is no buffer or wider or higher than kMaxRasterSide.
 bool PaintStrokes(const CharStrokes& strokes, const FrameToPixels& transform, const StrokeProgress& progress,
                   const StrokeColours& colours, const BgraBuffer& buffer);
+
+// Mixes a colour into the buffer's rows by a coverage of 0 to 255 a pixel
+// (CoverageRaster::Resolve's result, as wide as the buffer).
+void BlendCoverage(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, CoverageRaster::Rows rows,
+                   std::uint32_t colour);
 
 // The contrast of two colours (0xRRGGBB) as WCAG 2 defines it, 1 to 21.
 double ContrastRatio(std::uint32_t a, std::uint32_t b);

@@ -65,24 +65,6 @@ void AddDashes(CoverageRaster* pRaster, const FrameToPixels& transform, FramePoi
     }
 }
 
-void Blend(const BgraBuffer& buffer, const std::vector<std::uint8_t>& coverage, CoverageRaster::Rows rows,
-           std::uint32_t colour)
-{
-    const unsigned channels[3] = {colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF};  // B, G, R
-    for (int y = rows.nTop; y < rows.nEnd; ++y) {
-        std::uint8_t* pPixel = buffer.pPixels + static_cast<size_t>(y) * buffer.nStride;
-        const std::uint8_t* pCoverage = coverage.data() + static_cast<size_t>(y) * static_cast<size_t>(buffer.nWidth);
-        for (int x = 0; x < buffer.nWidth; ++x, pPixel += 4) {
-            const int a = pCoverage[x];
-            for (int c = 0; a != 0 && c < 3; ++c) {
-                const int old = pPixel[c];
-                const int change = (static_cast<int>(channels[c]) - old) * a;
-                pPixel[c] = static_cast<std::uint8_t>(old + (change + (change >= 0 ? 127 : -127)) / 255);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 bool PaintWritingGrid(GridLines lines, const FrameToPixels& transform, std::uint32_t colour, const BgraBuffer& buffer)
@@ -111,7 +93,7 @@ bool PaintWritingGrid(GridLines lines, const FrameToPixels& transform, std::uint
         AddBand(&raster, transform, {a.x - ux, a.y - uy}, {b.x - ux, b.y - uy});
     }
     std::vector<std::uint8_t> coverage;
-    Blend(buffer, coverage, raster.Resolve(&coverage), colour);
+    BlendCoverage(buffer, coverage, raster.Resolve(&coverage), colour);
     // The inner lines, each resolved on its own: where two cross, the
     // pixel is the line's colour, not darker.
     // A centre line an odd number of pixels wide would straddle two pixel
@@ -130,7 +112,7 @@ bool PaintWritingGrid(GridLines lines, const FrameToPixels& transform, std::uint
     }
     for (const auto& [a, b] : inner) {
         AddDashes(&raster, transform, a, b);
-        Blend(buffer, coverage, raster.Resolve(&coverage), colour);
+        BlendCoverage(buffer, coverage, raster.Resolve(&coverage), colour);
     }
     return true;
 }

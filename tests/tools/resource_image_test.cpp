@@ -12,7 +12,9 @@
 
 #include "tests/support/paths.h"
 #include "tests/tools/resource_images.h"
+#include "pictures/library_format.h"
 #include "tools/picture_library/pe_writer/resource_image.h"
+#include "tools/picture_library/reader/library_reader.h"
 
 namespace {
 
@@ -20,7 +22,6 @@ using picture_library::ResourceEntry;
 using picture_library::ResourceName;
 using test_tools::ImageOf;
 using test_tools::Resource;
-
 
 Resource Make(ResourceName type, ResourceName name, WORD language, std::string bytes)
 {
@@ -92,8 +93,7 @@ TEST(ResourceImage, TheLoaderFindsEveryResourceWithItsBytes)
         ASSERT_NE(hModule, nullptr) << GetLastError();
         for (const Resource& resource : trees[row]) {
             const ResourceEntry& entry = resource.entry;
-            HRSRC hInfo =
-                FindResourceExW(hModule, NameArgument(entry.type), NameArgument(entry.name), entry.language);
+            HRSRC hInfo = FindResourceExW(hModule, NameArgument(entry.type), NameArgument(entry.name), entry.language);
             ASSERT_NE(hInfo, nullptr) << ::testing::PrintToString(Describe(entry.type) + L"/" + Describe(entry.name))
                                       << " language " << entry.language;
             const DWORD nBytes = SizeofResource(hModule, hInfo);
@@ -147,8 +147,7 @@ TEST(ResourceImage, HeadersDescribeAResourceOnlyDll)
     IMAGE_SECTION_HEADER section;
     std::memcpy(&section, image.data() + dos.e_lfanew + sizeof(nt), sizeof(section));
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(section.Name), 5), ".rsrc");
-    EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress,
-              section.VirtualAddress);
+    EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].VirtualAddress, section.VirtualAddress);
     // The resource directory covers the whole section, no more: a loader
     // takes its size as the resources' extent.
     EXPECT_EQ(nt.OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_RESOURCE].Size, section.Misc.VirtualSize);
@@ -182,6 +181,50 @@ TEST(ResourceImage, RefusesDuplicatesAndImagesPastTheBound)
         std::vector<size_t> offsets;
         EXPECT_FALSE(picture_library::LayOutResourceImage(c.entries, &image, &offsets));
         EXPECT_TRUE(image.empty()) << "nothing allocated";
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The tool reads a library's index by the plug-in's own rule: units up to
+// the first zero, and never more than the bound, however long the resource.
+TEST(ResourceImage, TheToolReadsTheIndexAsThePluginCopiesIt)
+{
+    const auto Units = [](size_t n, std::uint16_t first) {
+        std::string bytes;
+        for (size_t i = 0; i < n; ++i) {
+            const auto unit = static_cast<std::uint16_t>(first + i % 60000);
+            bytes += static_cast<char>(unit & 0xFF);
+            bytes += static_cast<char>(unit >> 8);
+        }
+        return bytes;
+    };
+    // the index resource's bytes, the units the tool lists
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t nListed;
+    };
+    const Case cases[] = {
+        {"ended by a zero unit, bytes after it", Units(3, 0x4E00) + std::string(2, '\0') + Units(5, 0x5000), 3},
+        {"no zero unit, an odd last byte", Units(4, 0x4E00) + "x", 4},
+        {"no zero unit, past the bound", Units(70000, 0x100), pictures::kMaxCharIndexUnits},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> image = ImageOf(
+            {{{ResourceName::Text(pictures::kCharIndexType), ResourceName::Id(IDR_CHAR_INDEX), 0, c.bytes.size()},
+              c.bytes}});
+        ASSERT_FALSE(image.empty());
+        test_support::ScratchFolder scratch;
+        const std::wstring path = scratch.Path() + L"/index.dll";
+        ASSERT_TRUE(test_support::WriteFileBytes(path, std::string(image.begin(), image.end())));
+        picture_library::LibraryReader reader;
+        ASSERT_TRUE(reader.Open(path).ok);
+        ASSERT_EQ(reader.Index().size(), c.nListed);
+        EXPECT_EQ(reader.Index().front(), c.bytes[0] | (c.bytes[1] << 8));
     }
 }
 

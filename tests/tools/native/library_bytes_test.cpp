@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -50,7 +51,6 @@ std::string Utf16Bytes(const std::string& text)
     }
     return bytes;
 }
-
 
 // A library's shape: the index, two pictures, the version; the picture
 // type given in lower case, as the loader would still find it.
@@ -206,10 +206,9 @@ TEST(LibraryBytes, WrittenLibraryHoldsIndexUnitsAndPictures)
     tools_native_test::ScratchFolder scratch;
     const std::string library = scratch.Native() + "/mirta.dll";
     const picture_library::Outcome written = picture_library::WriteLibrary(
-        picture_library::Utf16FromUtf8(library),
-        {{static_cast<wchar_t>(0xFF01), L"", {'c'}},
-         {L'A', L"", {'a', 'a'}},
-         {static_cast<wchar_t>(0x4E00), L"", {'b'}}});
+        picture_library::Utf16FromUtf8(library), {{static_cast<wchar_t>(0xFF01), L"", {'c'}},
+                                                  {L'A', L"", {'a', 'a'}},
+                                                  {static_cast<wchar_t>(0x4E00), L"", {'b'}}});
     ASSERT_TRUE(written.ok);
     EXPECT_FALSE(tools_native_test::Exists(library + ".partial"));
     const std::string file = tools_native_test::FileBytes(library);
@@ -228,8 +227,10 @@ TEST(LibraryBytes, WrittenLibraryHoldsIndexUnitsAndPictures)
 namespace {
 
 // A data entry's address is in a section only below the section's address
-// plus its raw size: the byte there is the file's next (here an overlay
-// past the section), not the section's. Each row moves GIF 101's entry.
+// plus what both the file and the image hold of it (the smaller of its raw
+// and virtual sizes): the byte at its raw end is the file's next (here an
+// overlay past the section), not the section's. Each row moves GIF 101's
+// entry.
 TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
 {
     std::vector<unsigned char> image = ImageOf(LibraryShape());
@@ -239,6 +240,8 @@ TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
     const std::uint32_t nRawBytes = At(image, nSectionAt + 16, 4);
     const std::uint32_t nRawAt = At(image, nSectionAt + 20, 4);
     ASSERT_EQ(nRawAt + nRawBytes, image.size()) << "one section, to the file's end";
+    const std::uint32_t nVirtualBytes = At(image, nSectionAt + 8, 4);
+    const std::uint32_t nHeld = std::min(nRawBytes, nVirtualBytes);
     // An overlay after the section: bytes of the file that no section holds.
     const std::string overlay = "overlay bytes";
     image.insert(image.end(), overlay.begin(), overlay.end());
@@ -247,8 +250,8 @@ TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
         const picture_library::FileResources resources(image.data(), image.size());
         const pictures::ResourceBytes second = resources.Find(101, L"GIF");
         ASSERT_EQ(second.state, pictures::ResourceState::Found);
-        const std::uint32_t nRva = nVa + static_cast<std::uint32_t>(
-                                             static_cast<const unsigned char*>(second.pData) - image.data() - nRawAt);
+        const std::uint32_t nRva =
+            nVa + static_cast<std::uint32_t>(static_cast<const unsigned char*>(second.pData) - image.data() - nRawAt);
         for (size_t at = 0; at + 8 <= image.size(); at += 4) {
             if (At(image, at, 4) == nRva && At(image, at + 4, 4) == 7)
                 nEntryAt = at;
@@ -263,9 +266,10 @@ TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
     };
     // columns: name, address, size, what is found
     const Case cases[] = {
-        {"the section's last byte", nVa + nRawBytes - 1, 1, pictures::ResourceState::Found},
-        {"the first byte past the section", nVa + nRawBytes, 1, pictures::ResourceState::Outside},
-        {"past the section, empty", nVa + nRawBytes, 0, pictures::ResourceState::Missing},
+        {"the section's last byte", nVa + nHeld - 1, 1, pictures::ResourceState::Found},
+        {"the first byte past the section", nVa + nHeld, 1, pictures::ResourceState::Outside},
+        {"at the section's end, empty", nVa + nHeld, 0, pictures::ResourceState::Found},
+        {"past the section, empty", nVa + nHeld + 1, 0, pictures::ResourceState::Outside},
         {"below the section", nVa - 1, 1, pictures::ResourceState::Outside},
     };
     for (const Case& c : cases) {
@@ -277,8 +281,8 @@ TEST(LibraryBytes, DataEntryInsideASectionOnlyBelowItsRawEnd)
         const picture_library::FileResources resources(image.data(), image.size());
         const pictures::ResourceBytes found = resources.Find(101, L"GIF");
         EXPECT_EQ(found.state, c.state);
-        if (c.state == pictures::ResourceState::Found) {
-            EXPECT_EQ(found.pData, image.data() + nRawAt + nRawBytes - 1);
+        if (c.state == pictures::ResourceState::Found && c.nBytes == 1) {
+            EXPECT_EQ(found.pData, image.data() + nRawAt + nHeld - 1);
         }
     }
 }

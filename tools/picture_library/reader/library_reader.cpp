@@ -1,5 +1,8 @@
 #include "tools/picture_library/reader/library_reader.h"
 
+#include <cstddef>
+
+#include "pictures/char_index.h"
 #include "pictures/library_format.h"
 #include "tools/picture_library/platform/file_system.h"
 
@@ -13,19 +16,14 @@ std::wstring CharIndexName()
     return L"\"" + std::wstring(pictures::kCharIndexType) + L"\" " + std::to_wstring(IDR_CHAR_INDEX);
 }
 
-// The units before the first zero unit, little-endian whatever the host's
-// order, read byte by byte: a resource need not be aligned.
+// The units before the first zero unit, by the rule the plug-in copies
+// its index by (pictures::CharIndex), so that the tool lists what a lookup
+// can find, and no more.
 std::vector<pictures::CodeUnit> IndexUnits(const pictures::ResourceBytes& index)
 {
-    const auto* pBytes = static_cast<const unsigned char*>(index.pData);
-    std::vector<pictures::CodeUnit> units;
-    for (size_t i = 0; i + 1 < index.nBytes; i += 2) {
-        const auto unit = static_cast<pictures::CodeUnit>(pBytes[i] | (pBytes[i + 1] << 8));
-        if (unit == 0)
-            break;
-        units.push_back(unit);
-    }
-    return units;
+    const pictures::CharIndex copy = pictures::CharIndex::CopiedFrom(index.pData, index.nBytes);
+    const std::vector<pictures::CodeUnit>& units = copy.CopiedUnits();
+    return std::vector<pictures::CodeUnit>(units.begin(), units.begin() + static_cast<std::ptrdiff_t>(copy.Length()));
 }
 
 }  // namespace
