@@ -177,7 +177,7 @@ StrokeFile ReadStrokeFile(const CString& strPath, pictures::CharStrokes* pStroke
     if (!file.IsValid()) {
         const DWORD nError = ::GetLastError();
         return nError == ERROR_FILE_NOT_FOUND || nError == ERROR_PATH_NOT_FOUND ? StrokeFile::Absent
-                                                                                 : StrokeFile::Damaged;
+                                                                                : StrokeFile::Damaged;
     }
     DWORD nHigh = 0;
     const DWORD nBytes = ::GetFileSize(file.Get(), &nHigh);
@@ -201,10 +201,9 @@ std::vector<CString> StrokeFileStems(const CString& strChar)
     const bool bPair = IsSurrogatePair(strChar);
     if (!bPair && strChar.GetLength() != 1)
         return stems;
-    const unsigned nCodePoint =
-        bPair ? 0x10000u + ((static_cast<unsigned>(strChar.GetAt(0)) - 0xD800u) << 10) +
-                    (static_cast<unsigned>(strChar.GetAt(1)) - 0xDC00u)
-              : static_cast<unsigned>(strChar.GetAt(0));
+    const unsigned nCodePoint = bPair ? 0x10000u + ((static_cast<unsigned>(strChar.GetAt(0)) - 0xD800u) << 10) +
+                                            (static_cast<unsigned>(strChar.GetAt(1)) - 0xDC00u)
+                                      : static_cast<unsigned>(strChar.GetAt(0));
     if (!bPair && (IsHighSurrogate(strChar.GetAt(0)) || IsLowSurrogate(strChar.GetAt(0))))
         return stems;
     const CString strStem = PictureFileStem(strChar);
@@ -262,8 +261,7 @@ bool CPictureSource::Read(const CString& strBasePath, const CString& strChar, Pi
     // A library's index holds one unit a character: a character beyond the
     // BMP (a surrogate pair) is never looked up there, where its first half
     // would find a damaged library's entry for that half alone.
-    const bool bInIndex =
-        !strChar.IsEmpty() && !IsHighSurrogate(strChar.GetAt(0)) && !IsLowSurrogate(strChar.GetAt(0));
+    const bool bInIndex = !strChar.IsEmpty() && !IsHighSurrogate(strChar.GetAt(0)) && !IsLowSurrogate(strChar.GetAt(0));
     if (!m_bFolderMode && bInIndex) {
         const WORD unit = static_cast<WORD>(strChar.GetAt(0));
         const size_t nLength = pictures::CharIndexLength(m_pCharIndex, m_nCharIndexUnits);

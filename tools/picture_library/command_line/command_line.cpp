@@ -41,16 +41,40 @@ std::wstring Misfit(const Command& command, const CommandLine& line)
 const std::vector<Command>& Commands()
 {
     static const std::vector<Command> commands = {
-        {Verb::Build, L"build", {L"--check", L"--keep-going"}, true, L"LIBRARY.dll INPUT...", 2, kAnyNumber,
+        {Verb::Build,
+         L"build",
+         {L"--check", L"--keep-going"},
+         true,
+         L"LIBRARY.dll INPUT...",
+         2,
+         kAnyNumber,
          L"Builds LIBRARY.dll (new, or replacing a library) from INPUT folders (their *.gif and *.json files, and "
          L"those of their block folders) and single files, each named after its character (X.gif or U+XXXX.gif).\n"
          L"  --check       also decode every picture as the plug-in does\n"
          L"  --keep-going  name every refused file, not only the first"},
-        {Verb::List, L"list", {}, false, L"LIBRARY.dll", 1, 1,
+        {Verb::List,
+         L"list",
+         {},
+         false,
+         L"LIBRARY.dll",
+         1,
+         1,
          L"Lists every index position: position, U+XXXX, the character, its picture and its strokes."},
-        {Verb::Check, L"check", {}, true, L"LIBRARY.dll", 1, 1,
+        {Verb::Check,
+         L"check",
+         {},
+         true,
+         L"LIBRARY.dll",
+         1,
+         1,
          L"Names each picture the plug-in will not show, and why; exit 1 when there is one."},
-        {Verb::Extract, L"extract", {L"--by-block", L"--names=char"}, true, L"LIBRARY.dll FOLDER", 2, 2,
+        {Verb::Extract,
+         L"extract",
+         {L"--by-block", L"--names=char"},
+         true,
+         L"LIBRARY.dll FOLDER",
+         2,
+         2,
          L"Writes every picture and stroke file back out as FOLDER/U+XXXX.gif and .json, FOLDER new or empty.\n"
          L"  --by-block    in block folders of 256 characters (U+4Exx for U+4E00 to U+4EFF)\n"
          L"  --names=char  each file named after its character (\x5B57.gif), as the picture folder wants them"},
@@ -89,8 +113,8 @@ bool ParseCommandLine(const std::vector<std::wstring>& arguments, CommandLine* p
     if (arguments.empty())
         return false;
     if (IsHelp(arguments[0]) || arguments[0] == L"--version") {
-        pLine->request = arguments.size() == 1 ? (IsHelp(arguments[0]) ? Request::Help : Request::Version)
-                                               : Request::WrongUse;
+        pLine->request =
+            arguments.size() == 1 ? (IsHelp(arguments[0]) ? Request::Help : Request::Version) : Request::WrongUse;
         if (arguments.size() != 1)
             pLine->problem = arguments[0] + L" takes nothing after it";
         return false;

@@ -65,7 +65,7 @@ int Usage(const CommandLine& line)
     if (!line.problem.empty())
         ReportError(line.problem);
     ReportError(line.pCommand != nullptr && !line.problem.empty() ? L"usage: " + Synopsis(*line.pCommand)
-                                                                   : UsageText());
+                                                                  : UsageText());
     return kExitWrongUse;
 }
 
@@ -132,8 +132,8 @@ int Build(const CommandLine& command, PictureDecoder decoder)
     WarnOverPane(outcome);
     const std::wstring strokes =
         nWithStrokes == 0 ? std::wstring() : L", " + std::to_wstring(nWithStrokes) + L" with strokes";
-    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) + (nCharacters == 1 ? L" character" : L" characters") +
-        strokes + L"\n");
+    Out(L"wrote " + output + L": " + std::to_wstring(nCharacters) +
+        (nCharacters == 1 ? L" character" : L" characters") + strokes + L"\n");
     return kExitDone;
 }
 
@@ -182,11 +182,10 @@ int Extract(const CommandLine& command)
     size_t nWritten = 0;
     size_t nSkipped = 0;
     size_t nStrokeFiles = 0;
-    const Outcome outcome = ExtractLibrary(command.paths[0], command.paths[1],
-                                           command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat,
-                                           &progress, &nWritten, &nSkipped, &nStrokeFiles,
-                                           command.Has(L"--names=char") ? ExtractNames::Characters
-                                                                        : ExtractNames::Codes);
+    const Outcome outcome = ExtractLibrary(
+        command.paths[0], command.paths[1], command.Has(L"--by-block") ? ExtractLayout::ByBlock : ExtractLayout::Flat,
+        &progress, &nWritten, &nSkipped, &nStrokeFiles,
+        command.Has(L"--names=char") ? ExtractNames::Characters : ExtractNames::Codes);
     if (!outcome.ok)
         return Refuse(outcome);
     const std::wstring strokes =

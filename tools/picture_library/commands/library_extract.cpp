@@ -202,8 +202,8 @@ private:
         for (size_t k = 0; m_pPlanned != nullptr && k < m_pPlanned->size(); ++k) {
             const Planned& file = (*m_pPlanned)[k];
             if (m_written[k] != 0)
-                RemoveFile(PathInFolder(file.subfolder.empty() ? m_root : PathInFolder(m_root, file.subfolder),
-                                        file.name));
+                RemoveFile(
+                    PathInFolder(file.subfolder.empty() ? m_root : PathInFolder(m_root, file.subfolder), file.name));
         }
         for (const std::wstring& made : m_madeFolders)
             RemoveEmptyFolder(PathInFolder(m_root, made));
@@ -240,7 +240,8 @@ std::wstring WriteFailure(const Planned& file, BelowResult result, const std::ws
 }  // namespace
 
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles, ExtractNames names)
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles,
+                       ExtractNames names)
 {
     *pnWritten = 0;
     *pnSkipped = 0;

@@ -29,6 +29,7 @@ enum class ExtractNames {
 // *pnWritten counts the pictures, *pnStrokeFiles the stroke files;
 // positions with neither are skipped and counted in *pnSkipped.
 Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& folder, ExtractLayout layout,
-                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles, ExtractNames names = ExtractNames::Codes);
+                       ProgressLine* pProgress, size_t* pnWritten, size_t* pnSkipped, size_t* pnStrokeFiles,
+                       ExtractNames names = ExtractNames::Codes);
 
 }  // namespace picture_library

@@ -114,10 +114,11 @@ public:
             return;
         }
         if (NamesSurrogateCodeUnit(FileNameOf(path))) {
-            m_outcome.Add(L"a surrogate code unit, half of a character beyond U+FFFF (such as \xD840\xDC00, "
-                          L"U+D840 U+DC00), not a character: a library holds U+0001 to U+FFFF without U+D800 to "
-                          L"U+DFFF; put the whole character in the picture folder (" +
-                          PictureFolderShown() + L"), named after it (\xD840\xDC00.gif): " + path);
+            m_outcome.Add(
+                L"a surrogate code unit, half of a character beyond U+FFFF (such as \xD840\xDC00, "
+                L"U+D840 U+DC00), not a character: a library holds U+0001 to U+FFFF without U+D800 to "
+                L"U+DFFF; put the whole character in the picture folder (" +
+                PictureFolderShown() + L"), named after it (\xD840\xDC00.gif): " + path);
             return;
         }
         const bool bNamed =
@@ -320,9 +321,8 @@ Outcome ListPictures(const std::vector<std::wstring>& inputs, const ListingOptio
         return Outcome::Failure(L"no GIF pictures or stroke files found");
     if (listing.PassedOverFolders() != 0)
         warnings.push_back(L"warning: " + std::to_wstring(listing.PassedOverFolders()) +
-                           (listing.PassedOverFolders() == 1 ? L" subfolder" : L" subfolders") +
-                           L" passed over (" + listing.FirstPassedOver() +
-                           (listing.PassedOverFolders() == 1 ? L")" : L", ...)") +
+                           (listing.PassedOverFolders() == 1 ? L" subfolder" : L" subfolders") + L" passed over (" +
+                           listing.FirstPassedOver() + (listing.PassedOverFolders() == 1 ? L")" : L", ...)") +
                            L": build takes a folder's own *.gif and *.json files and those of its block folders "
                            L"(U+4Exx for U+4E00 to U+4EFF), not those of other subfolders");
     if (sources.size() > options.nMaxCharacters)

@@ -91,7 +91,8 @@ Outcome LibraryImage::WriteAtomically(const std::wstring& outputPath, const File
     case ReplaceResult::Interrupted:
         return Outcome::Failure(InterruptedText());
     case ReplaceResult::ChangedMeanwhile:
-        return Outcome::Failure(outputPath + L" was written or replaced by something else (another build?) while "
+        return Outcome::Failure(outputPath +
+                                L" was written or replaced by something else (another build?) while "
                                 L"this build ran: it is left as that made it, and nothing of this build is written");
     case ReplaceResult::CannotWrite:
         // The partial file is the tool's own: the maker named only the library.

@@ -39,8 +39,8 @@ struct FileStamp {
 
     bool operator==(const FileStamp& other) const
     {
-        return bExists == other.bExists && bLink == other.bLink && nDevice == other.nDevice &&
-               nFile == other.nFile && nBytes == other.nBytes && nChanged == other.nChanged;
+        return bExists == other.bExists && bLink == other.bLink && nDevice == other.nDevice && nFile == other.nFile &&
+               nBytes == other.nBytes && nChanged == other.nChanged;
     }
     bool operator!=(const FileStamp& other) const { return !(*this == other); }
 };
@@ -93,9 +93,9 @@ bool WriteNewFile(const std::wstring& path, const unsigned char* pData, size_t n
 
 enum class BelowResult {
     Done,
-    Exists,    // a folder: it is used; a file: it is left alone
-    Link,      // a link (a reparse point) is in the way: nothing is written through it
-    NotFolder, // something else of that name is in the way
+    Exists,     // a folder: it is used; a file: it is left alone
+    Link,       // a link (a reparse point) is in the way: nothing is written through it
+    NotFolder,  // something else of that name is in the way
     Failed,
 };
 
@@ -112,9 +112,9 @@ BelowResult WriteNewFileBelow(const std::wstring& root, const std::wstring& subf
 
 enum class ReplaceResult {
     Replaced,
-    CannotWrite,      // the partial file could not be made new, written whole and on disk
-    CannotReplace,    // it was, but could not be moved over the path
-    ChangedMeanwhile, // something else was made or written at the path since `before`
+    CannotWrite,       // the partial file could not be made new, written whole and on disk
+    CannotReplace,     // it was, but could not be moved over the path
+    ChangedMeanwhile,  // something else was made or written at the path since `before`
     Interrupted,
 };
 

@@ -274,8 +274,7 @@ ReplaceResult WriteReplacing(const std::wstring& path, const std::wstring& parti
 {
     const std::string partialName = Native(partialPath);
     // Its own file, new: never another build's partial file, never through a link.
-    ScopedDescriptor partial(
-        ::open(partialName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    ScopedDescriptor partial(::open(partialName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!partial.IsValid()) {
         *pReason = ErrorText(errno);
         return ReplaceResult::CannotWrite;

@@ -322,7 +322,7 @@ BelowResult WriteNewFileBelow(const std::wstring& root, const std::wstring& subf
             // that leads nowhere (Wine lists no such entry either).
             const DWORD nAttributes = GetFileAttributesW(path.c_str());
             return nAttributes == INVALID_FILE_ATTRIBUTES || IsReparsePoint(nAttributes) ? BelowResult::Link
-                                                                                          : BelowResult::Exists;
+                                                                                         : BelowResult::Exists;
         }
         SetLastError(nError);
         *pReason = LastErrorText();

@@ -81,7 +81,6 @@ std::wstring PlayReason(const void* pData, size_t nBytes)
     return {};
 }
 
-
 std::wstring CheckSummary(size_t nPictures, size_t nUnshown, size_t nWithStrokes)
 {
     const std::wstring strokes =
