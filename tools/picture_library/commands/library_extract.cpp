@@ -292,7 +292,10 @@ Outcome ExtractLibrary(const std::wstring& libraryPath, const std::wstring& fold
         const auto plan = [&](const wchar_t* pszExtension, const void* pData, size_t nBytes, std::string text) {
             const std::wstring name = FileNameOf(index[p], pszExtension, names);
             // Two characters of one name where case is not told apart (a, A).
-            if (!plannedNames.insert(Upper(subfolder + L"/" + name)).second) {
+            std::wstring plannedName = subfolder;
+            plannedName += L'/';
+            plannedName += name;
+            if (!plannedNames.insert(Upper(plannedName)).second) {
                 outcome.Add(Described(p, index[p]) + L": its name " + name +
                             L" is another character's where case is not told apart; extract it without "
                             L"--names=char");
