@@ -43,8 +43,12 @@ GCC_SOURCES = {"libstdc++.a": "libstdc++-v3", "libsupc++.a": "libstdc++-v3", "li
 # folder: assembler sources, and the import stubs that dlltool makes from a
 # .def (lib<dll>h.o, lib<dll>s00042.o, lib<dll>t.o; libmsvcrt's as
 # libmsvcrt_def...). Named as the source tree places them.
-MINGW_NAMELESS = {"crtbegin.o": "mingw-w64-crt/crt/crtbegin.c", "crtend.o": "mingw-w64-crt/crt/crtend.c",
-                  "lib64_libmingwex_a-floor.o": "mingw-w64-crt/math/x86/floor.S"}
+MINGW_NAMELESS = {"crtbegin.o": "mingw-w64-crt/crt/crtbegin.c", "crtend.o": "mingw-w64-crt/crt/crtend.c"}
+# The x87/SSE math written in assembly carries no DWARF: each object is its
+# function's file in mingw-w64-crt/math/x86/.
+MINGW_ASSEMBLY_MATH = re.compile(
+    r"^lib64_libmingwex_a-(?P<function>ceil[fl]?|cosl_internal|exp2[fl]?|floor[fl]?|ilogbl|internal_logl|log10l"
+    r"|log1pf?|log2[fl]?|sinl_internal|truncf?)\.o$")
 IMPORT_STUB = re.compile(r"^lib(?P<dll>[a-z0-9_]+?)(?:_def)?(?:h|t|s\d+)\.o$")
 
 # The copyright file's licence names as SPDX identifiers; the others become
@@ -188,6 +192,8 @@ def describe(objects, dwarfdump, stanzas):
                 source = os.path.normpath(name)
             elif object_name in MINGW_NAMELESS:
                 source = MINGW_NAMELESS[object_name]
+            elif MINGW_ASSEMBLY_MATH.match(object_name):
+                source = f"mingw-w64-crt/math/x86/{MINGW_ASSEMBLY_MATH.match(object_name).group('function')}.S"
             elif stub and member is not None:
                 source = f"mingw-w64-crt/lib64/{stub.group('dll')}.def (an import stub)"
             else:
