@@ -144,13 +144,29 @@ MenuSeen RightClickPaneAndChoose(DialogDriver& d, bool bChoose)
     seen.nState = GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND);
     if (bChoose) {
         // The item is chosen once the menu's loop has highlighted it: a key
-        // that arrives before that loop runs may be lost.
-        const bool bHighlighted = DialogDriver::WaitUntil([&] {
+        // that arrives before that loop runs may be lost, so Down is posted
+        // until some item is highlighted (a slow loop may take two). Then
+        // each Up waits for the highlight to move, whatever the load, until
+        // the copy item has it.
+        const auto Highlighted = [&] {
+            for (int i = 0; i < GetMenuItemCount(hMenu); ++i) {
+                if ((GetMenuState(hMenu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0)
+                    return i;
+            }
+            return -1;
+        };
+        bool bHighlighted = DialogDriver::WaitUntil([&] {
             PostMessageW(hMenuWindow, WM_KEYDOWN, VK_DOWN, 0);
-            return DialogDriver::WaitUntil(
-                [&] { return (GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND) & MF_HILITE) != 0; }, 300);
+            return DialogDriver::WaitUntil([&] { return Highlighted() >= 0; }, 300);
         });
-        if (bHighlighted)
+        for (int nStep = 0; bHighlighted && nStep < GetMenuItemCount(hMenu); ++nStep) {
+            if ((GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND) & MF_HILITE) != 0)
+                break;
+            const int nWas = Highlighted();
+            PostMessageW(hMenuWindow, WM_KEYDOWN, VK_UP, 0);
+            bHighlighted = DialogDriver::WaitUntil([&] { return Highlighted() != nWas; });
+        }
+        if (bHighlighted && (GetMenuState(hMenu, kCopyCommand, MF_BYCOMMAND) & MF_HILITE) != 0)
             PostMessageW(hMenuWindow, WM_KEYDOWN, VK_RETURN, 0);
     } else {
         PostMessageW(hMenuWindow, WM_KEYDOWN, VK_ESCAPE, 0);
@@ -198,11 +214,11 @@ enum class Way { Menu, Key, KeyWithAlt, ControlC };
 struct CopyCase {
     const char* name;
     Way way;
-    const wchar_t* pszChar;   // opened with; 永 is in the library, 𠀀 and blank.gif in the folder
+    const wchar_t* pszChar;     // opened with; 永 is in the library, 𠀀 and blank.gif in the folder
     const wchar_t* pszFixture;  // the picture copied, null: nothing to copy
     int inset;
     COLORREF inner;
-    bool bBlank = true;  // blank.gif in the folder
+    bool bBlank = true;                // blank.gif in the folder
     const wchar_t* pszText = nullptr;  // the text copied instead, if any
 };
 
@@ -224,24 +240,24 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
 
     HostWindow host;
     MenuSeen menu;
-    const HostRun run = RunHostCall(
-        [&] { return Plugin().Query()(host.Hwnd(), c.pszChar, "", base.Path().c_str()); },
-        [&](DialogDriver& d) {
-            if (c.way == Way::Menu)
-                menu = RightClickPaneAndChoose(d, c.pszFixture != nullptr);
-            else if (c.way == Way::Key)
-                PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}, false);
-            else if (c.way == Way::KeyWithAlt)
-                PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
-            else
-                PressKeyC(d, {VK_CONTROL, VK_LCONTROL}, true);
-            if (c.pszFixture != nullptr)
-                // Asked without opening the clipboard, which the copy itself
-                // must open.
-                DialogDriver::WaitUntil([] { return IsClipboardFormatAvailable(GifFormat()) != FALSE; });
-            test_support::CloseWithEscape(d);
-        },
-        8000);
+    const HostRun run =
+        RunHostCall([&] { return Plugin().Query()(host.Hwnd(), c.pszChar, "", base.Path().c_str()); },
+                    [&](DialogDriver& d) {
+                        if (c.way == Way::Menu)
+                            menu = RightClickPaneAndChoose(d, c.pszFixture != nullptr);
+                        else if (c.way == Way::Key)
+                            PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT}, false);
+                        else if (c.way == Way::KeyWithAlt)
+                            PressKeyC(d, {VK_CONTROL, VK_LCONTROL, VK_SHIFT, VK_LSHIFT, VK_MENU, VK_LMENU}, false);
+                        else
+                            PressKeyC(d, {VK_CONTROL, VK_LCONTROL}, true);
+                        if (c.pszFixture != nullptr)
+                            // Asked without opening the clipboard, which the copy itself
+                            // must open.
+                            DialogDriver::WaitUntil([] { return IsClipboardFormatAvailable(GifFormat()) != FALSE; });
+                        test_support::CloseWithEscape(d);
+                    },
+                    8000);
     ASSERT_TRUE(RanAndClosed(run));
 
     const Clipboard seen = ReadClipboard();
@@ -270,18 +286,18 @@ TEST_P(PictureCopy, GivesTheBitmapOnWhiteAndTheGifBytesOrNothing)
 // columns: name, how, character, picture copied (null: none), its frame, its inside, blank.gif, text copied
 INSTANTIATE_TEST_SUITE_P(
     Cases, PictureCopy,
-    ::testing::Values(
-        CopyCase{"menu_library_picture", Way::Menu, L"\u6C38", L"framed_40x20", 4, RGB(0, 0, 128)},
-        CopyCase{"key_library_picture", Way::Key, L"\u6C38", L"framed_40x20", 4, RGB(0, 0, 128)},
-        CopyCase{"key_whole_picture_larger_than_the_pane", Way::Key, L"\U00020000", L"framed_600x300", 20,
-                 RGB(128, 0, 0)},
-        CopyCase{"key_odd_width_rows_padded", Way::Key, L"\u5947", L"framed_30x12", 3, RGB(0, 128, 0)},
-        CopyCase{"key_with_alt_is_not_the_copy_key", Way::KeyWithAlt, L"\u6C38", nullptr, 0, 0},
-        CopyCase{"control_c_copies_the_edit_text", Way::ControlC, L"\u6C38", nullptr, 0, 0, true, L"\u6C38"},
-        CopyCase{"menu_greyed_for_blank_gif", Way::Menu, L"Z", nullptr, 0, 0},
-        CopyCase{"key_copies_nothing_for_blank_gif", Way::Key, L"Z", nullptr, 0, 0},
-        CopyCase{"menu_greyed_with_no_picture", Way::Menu, L"Z", nullptr, 0, 0, false},
-        CopyCase{"key_copies_nothing_with_no_picture", Way::Key, L"Z", nullptr, 0, 0, false}),
+    ::testing::Values(CopyCase{"menu_library_picture", Way::Menu, L"\u6C38", L"framed_40x20", 4, RGB(0, 0, 128)},
+                      CopyCase{"key_library_picture", Way::Key, L"\u6C38", L"framed_40x20", 4, RGB(0, 0, 128)},
+                      CopyCase{"key_whole_picture_larger_than_the_pane", Way::Key, L"\U00020000", L"framed_600x300", 20,
+                               RGB(128, 0, 0)},
+                      CopyCase{"key_odd_width_rows_padded", Way::Key, L"\u5947", L"framed_30x12", 3, RGB(0, 128, 0)},
+                      CopyCase{"key_with_alt_is_not_the_copy_key", Way::KeyWithAlt, L"\u6C38", nullptr, 0, 0},
+                      CopyCase{"control_c_copies_the_edit_text", Way::ControlC, L"\u6C38", nullptr, 0, 0, true,
+                               L"\u6C38"},
+                      CopyCase{"menu_greyed_for_blank_gif", Way::Menu, L"Z", nullptr, 0, 0},
+                      CopyCase{"key_copies_nothing_for_blank_gif", Way::Key, L"Z", nullptr, 0, 0},
+                      CopyCase{"menu_greyed_with_no_picture", Way::Menu, L"Z", nullptr, 0, 0, false},
+                      CopyCase{"key_copies_nothing_with_no_picture", Way::Key, L"Z", nullptr, 0, 0, false}),
     [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
