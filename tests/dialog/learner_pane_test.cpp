@@ -22,6 +22,7 @@
 #include "pictures/stroke_timeline.h"
 #include "pictures/stroke_transform.h"
 #include "res/resource.h"
+#include "tests/dialog/pane_painting.h"
 #include "tests/dialog/pane_snapshot.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/pixels.h"
@@ -55,20 +56,8 @@ PanePicture StrokePicture()
     return picture;
 }
 
-SIZE PaneSize(UINT nDpi)
-{
-    return {ScaleToDpi(313, nDpi), ScaleToDpi(91, nDpi)};
-}
-
-PaneImage Paint(CPicturePane& pane, UINT nDpi)
-{
-    const SIZE size = PaneSize(nDpi);
-    test_support::DibCanvas target(size.cx, size.cy, 32);
-    target.Fill(RGB(1, 2, 3));
-    CDC dc(target.Dc());
-    pane.PaintInto(dc, size, nDpi);
-    return pane_test::ReadDC(target.Dc(), size.cx, size.cy);
-}
+using pane_test::Paint;
+using pane_test::PaneSize;
 
 COLORREF AtUnits(const PaneImage& seen, UINT nDpi, float x, float y)
 {

@@ -23,6 +23,7 @@
 #include "pictures/stroke_codec.h"
 #include "pictures/stroke_json.h"
 #include "pictures/stroke_transform.h"
+#include "tests/dialog/pane_painting.h"
 #include "tests/dialog/pane_snapshot.h"
 #include "tests/support/paths.h"
 #include "tests/support/picture_fixtures.h"
@@ -70,21 +71,8 @@ PanePicture StrokePicture(const std::string& gif = std::string())
     return picture;
 }
 
-// The dialog's pane at a DPI: 313 x 91 at 96, scaled.
-SIZE PaneSize(UINT nDpi)
-{
-    return {ScaleToDpi(313, nDpi), ScaleToDpi(91, nDpi)};
-}
-
-PaneImage Paint(CPicturePane& pane, UINT nDpi)
-{
-    const SIZE size = PaneSize(nDpi);
-    test_support::DibCanvas target(size.cx, size.cy, 32);
-    target.Fill(RGB(1, 2, 3));
-    CDC dc(target.Dc());
-    pane.PaintInto(dc, size, nDpi);
-    return pane_test::ReadDC(target.Dc(), size.cx, size.cy);
-}
+using pane_test::Paint;
+using pane_test::PaneSize;
 
 // The same pane with nothing on its hatch.
 PaneImage HatchAlone(UINT nDpi)
@@ -240,7 +228,9 @@ TEST(StrokePane, PlaysOnItsTimerPausesResumesAndReplaysOnAClick)
     WindowedPane w;
     w.pane.Show(L"\u6C38", StrokePicture());
     // "“永”的笔顺，共2笔": the strokes of 永, 2 of them; "，已暂停": paused.
-    const std::wstring kName = L"\u201C\u6C38\u201D\u7684\u7B14\u987A\uFF0C\u5171" L"2\u7B14";
+    const std::wstring kName =
+        L"\u201C\u6C38\u201D\u7684\u7B14\u987A\uFF0C\u5171"
+        L"2\u7B14";
     const std::wstring kPaused = L"\uFF0C\u5DF2\u6682\u505C";
     EXPECT_EQ(w.Name(), kName);
     EXPECT_TRUE(w.TimerSet()) << "no timer while a stroke moves";
@@ -292,7 +282,8 @@ public:
     explicit ClientAreaAnimation(BOOL bOn)
     {
         SystemParametersInfoW(SPI_GETCLIENTAREAANIMATION, 0, &m_bWas, 0);
-        m_bSet = SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0, reinterpret_cast<void*>(static_cast<INT_PTR>(bOn)), 0) != FALSE;
+        m_bSet = SystemParametersInfoW(SPI_SETCLIENTAREAANIMATION, 0,
+                                       reinterpret_cast<void*>(static_cast<INT_PTR>(bOn)), 0) != FALSE;
     }
     ~ClientAreaAnimation()
     {
@@ -436,8 +427,8 @@ struct SourceCase {
     const char* name;
     const wchar_t* pszChar;
     bool bResult;
-    size_t nStrokes;    // 0: none
-    DWORD nGifBytes;    // the picture's own bytes, 0: none
+    size_t nStrokes;  // 0: none
+    DWORD nGifBytes;  // the picture's own bytes, 0: none
     bool bBlank;
 };
 
@@ -468,9 +459,9 @@ TEST(StrokeSource, FolderStrokeFilesByCharacterThenCodePointDamagedOnesFallBack)
     const auto write = [&](const wchar_t* pszName, const std::string& bytes) {
         ASSERT_TRUE(test_support::WriteFileBytes(base.Compose(pszName), bytes));
     };
-    write(L"\u6C38.json", kTwoStrokes);      // 永
-    write(L"U+4E00.json", kOneStroke);       // 一
-    write(L"\u4EBA.json", kTwoStrokes);      // 人, by both names
+    write(L"\u6C38.json", kTwoStrokes);  // 永
+    write(L"U+4E00.json", kOneStroke);   // 一
+    write(L"\u4EBA.json", kTwoStrokes);  // 人, by both names
     write(L"U+4EBA.json", kOneStroke);
     write(L"\u53E3.json", "{\"strokes\": [");  // 口, damaged, with a GIF
     ASSERT_TRUE(base.AddFolderPicture(L"\u53E3.gif", L"green_7x4"));
